@@ -1,0 +1,7 @@
+// Process entry of Lumareef.scr.
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+  return 0;
+}

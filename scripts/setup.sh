@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Prepares a fresh Debian machine: installs whatever build and test tools are missing, and creates the
+# project's private Wine prefix under build/wine with sound going to a file instead of a sound card.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  cmake ninja-build g++ clang libclang-rt-14-dev
+  zlib1g-dev googletest libgtest-dev libbenchmark-dev libstb-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev libz-mingw-w64-dev
+  wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-liberation
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good sox
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+source "$root/scripts/wine-env.sh"
+mkdir -p "$LR_WINE_HOME"
+# ALSA reads ~/.asoundrc: DirectSound and DirectShow then play into a raw file.
+cat > "$LR_WINE_HOME/.asoundrc" <<ASOUND
+pcm.!default { type file; slave.pcm "null"; file "$LR_AUDIO_CAPTURE"; format "raw" }
+pcm.null { type null }
+ASOUND
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix in $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  DISPLAY= "$LR_WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
+  "$LR_WINESERVER" -w
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot failed to create $WINEPREFIX" >&2; exit 1; }
+fi
