@@ -38,6 +38,16 @@ lr_start_wineserver
 windows_rc=0; run_ctest windows windows || windows_rc=$?
 
 echo "== Summary"
-printf '%s\n' "${summary[@]}"
 [ $fuzz_rc -eq 0 ] && echo "fuzz: every target ran without findings" || echo "fuzz: FAILED"
+printf '%s\n' "${summary[@]}"
+# One closing line over both test runs: "N passed, M failed".
+passed=0; failed=0
+for line in "${summary[@]}"; do
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=$((failed + BASH_REMATCH[1])); passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    failed=$((failed + 1))
+  fi
+done
+echo "tests: $passed passed, $failed failed"
 [ $native_rc -eq 0 ] && [ $fuzz_rc -eq 0 ] && [ $windows_rc -eq 0 ]
