@@ -90,11 +90,15 @@ int CVmfPackage::Find(const std::string& member) const
 
 const CDataBlock* CVmfPackage::Read(const std::string& member)
 {
+    return ReadIndex(Find(member));
+}
+
+const CDataBlock* CVmfPackage::ReadIndex(int index)
+{
     Release();
-    const int index = Find(member);
-    m_currentIndex = index;
-    if (index == 0)
+    if (index < 1 || static_cast<uint32_t>(index) > m_count)
         return nullptr;
+    m_currentIndex = index;
     const uint8_t* entry = m_directory.data() + static_cast<size_t>(index) * kVmfEntrySize;
     const int64_t position = m_dataBase + static_cast<int64_t>(LoadU32(entry + 28));
     if (m_stream.Seek(position, SeekOrigin::Begin) != position) {

@@ -45,6 +45,8 @@ public:
     // unknown, missing, empty, cut short or does not decode. The pointer is valid until the next Read,
     // Release, Detach or the package's destruction.
     const CDataBlock* Read(const std::string& member);
+    // The same for member index 1..N (tools walking the directory).
+    const CDataBlock* ReadIndex(int index);
     // Frees the current member.
     void Release();
     // Hands the current member to the caller (an empty block when there is none).

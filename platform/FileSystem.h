@@ -24,6 +24,8 @@ bool RemoveFile(const std::string& path);
 bool RenameReplacing(const std::string& from, const std::string& to);
 // Creates one folder; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
+// Removes an empty folder; true when it is gone afterwards.
+bool RemoveFolder(const std::string& path);
 
 // Writes `size` bytes to a temporary file beside `path` and renames it into place, so the target is
 // either the old file or the complete new one, never half written. The temporary file is deleted on

@@ -59,6 +59,13 @@ bool MakeFolder(const std::string& path)
     return mkdir(HostPath(path).c_str(), 0777) == 0 || FolderExists(path);
 }
 
+bool RemoveFolder(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    return rmdir(HostPath(path).c_str()) == 0 || !FolderExists(path);
+}
+
 bool FileModifiedTime(const std::string& path, uint64_t* fileTime)
 {
     struct stat st;

@@ -54,6 +54,13 @@ bool MakeFolder(const std::string& path)
     return CreateDirectoryA(path.c_str(), nullptr) || FolderExists(path);
 }
 
+bool RemoveFolder(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    return RemoveDirectoryA(path.c_str()) || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 bool FileModifiedTime(const std::string& path, uint64_t* fileTime)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
