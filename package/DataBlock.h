@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 class CDataBlock {
 public:
@@ -26,19 +27,22 @@ public:
     CDataBlock(const CDataBlock&) = delete;
     CDataBlock& operator=(const CDataBlock&) = delete;
 
-    // A zero-filled block of `size` data bytes (plus the trailing zero byte).
+    // A zero-filled block of `size` data bytes (plus the trailing zero byte); "no block" when the memory
+    // cannot be had (sizes come from input, so running out is a result, not an exception).
     static CDataBlock Allocate(size_t size)
     {
         CDataBlock block;
-        block.m_bytes.reset(new uint8_t[size + 1]());
-        block.m_size = size;
+        if (size == SIZE_MAX)
+            return block;
+        block.m_bytes.reset(new (std::nothrow) uint8_t[size + 1]());
+        block.m_size = block.m_bytes ? size : 0;
         return block;
     }
     // A block holding a copy of `size` bytes (`bytes` may be null when size is 0).
     static CDataBlock Copy(const void* bytes, size_t size)
     {
         CDataBlock block = Allocate(size);
-        if (size)
+        if (size && block)
             std::memcpy(block.m_bytes.get(), bytes, size);
         return block;
     }

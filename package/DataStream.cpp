@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -78,6 +77,9 @@ bool CDataStream::Open(const std::string& name, int kind, const void* memory, si
         m_mode = Mode::Memory;
         return true;
     case kSourceFile:
+        // Only regular files: a folder opens on some systems and reports a meaningless size.
+        if (!FileExists(name))
+            return false;
         m_file = OpenHostFile(name, "rb");
         if (!m_file)
             return false;
@@ -248,7 +250,7 @@ CDataBlock CDataStream::ReadStoredBlock()
     if (static_cast<int64_t>(length) > Remaining())
         return CDataBlock();
     CDataBlock block = CDataBlock::Allocate(length);
-    if (!ReadExact(block.Data(), length))
+    if (!block || !ReadExact(block.Data(), length))
         return CDataBlock();
     return block;
 }
@@ -266,7 +268,7 @@ CDataBlock CDataStream::ReadPackedBlock()
         return CDataBlock();
     if (packedSize == rawSize) {
         CDataBlock block = CDataBlock::Allocate(rawSize);
-        if (!ReadExact(block.Data(), rawSize))
+        if (!block || !ReadExact(block.Data(), rawSize))
             return CDataBlock();
         return block;
     }
@@ -274,11 +276,11 @@ CDataBlock CDataStream::ReadPackedBlock()
         Seek(packedSize, SeekOrigin::Current);
         return CDataBlock();
     }
-    std::vector<uint8_t> packed(packedSize);
-    if (!ReadExact(packed.data(), packedSize))
+    CDataBlock packed = CDataBlock::Allocate(packedSize); // scratch, freed on return
+    if (!packed || !ReadExact(packed.Data(), packedSize))
         return CDataBlock();
     CDataBlock block = CDataBlock::Allocate(rawSize);
-    if (!InflateExact(packed.data(), packedSize, block.Data(), rawSize))
+    if (!block || !InflateExact(packed.Data(), packedSize, block.Data(), rawSize))
         return CDataBlock();
     block.Data()[rawSize] = 0; // inflate never touches it, but the promise is explicit
     return block;
@@ -294,7 +296,7 @@ CDataBlock CDataStream::ReadAll()
     if (length < 0)
         return CDataBlock();
     CDataBlock block = CDataBlock::Allocate(static_cast<size_t>(length));
-    if (length > 0 && !ReadExact(block.Data(), static_cast<size_t>(length)))
+    if (!block || (length > 0 && !ReadExact(block.Data(), static_cast<size_t>(length))))
         return CDataBlock();
     return block;
 }

@@ -171,6 +171,7 @@ TEST(DataStream, FileSource)
     EXPECT_EQ(Bytes(all.Data(), all.Data() + all.Size()), content);
 
     EXPECT_FALSE(stream.Open(folder.File("missing.bin"), kSourceFile));
+    EXPECT_FALSE(stream.Open(folder.Path(), kSourceFile)) << "a folder is no file source";
     folder.Put("empty.bin", {});
     ASSERT_TRUE(stream.Open(folder.File("empty.bin"), kSourceFile));
     const CDataBlock none = stream.ReadAll();
@@ -219,6 +220,15 @@ TEST(DataStream, WriteIsAtomic)
 
     EXPECT_FALSE(stream.OpenForWriting(folder.File("no-such-folder\\x.bin")));
     EXPECT_FALSE(stream.IsOpen());
+
+    // A target that cannot be replaced (a folder): Close reports failure and leaves no temporary file.
+    const std::string blocked = folder.File("blocked");
+    ASSERT_TRUE(MakeFolder(blocked));
+    ASSERT_TRUE(stream.OpenForWriting(blocked));
+    EXPECT_TRUE(stream.Write("abc", 3));
+    EXPECT_FALSE(stream.Close());
+    EXPECT_FALSE(FileExists(TemporaryNameFor(blocked)));
+    EXPECT_TRUE(FolderExists(blocked));
 }
 
 TEST(DataStream, WriteFileAtomicallyReplaces)
@@ -233,5 +243,8 @@ TEST(DataStream, WriteFileAtomicallyReplaces)
     EXPECT_TRUE(ReadWholeFile(target, &ok).empty());
     EXPECT_TRUE(ok);
     EXPECT_FALSE(WriteFileAtomically(folder.File("missing\\Musics.txt"), "x", 1));
+    ASSERT_TRUE(MakeFolder(folder.File("folder")));
+    EXPECT_FALSE(WriteFileAtomically(folder.File("folder"), "x", 1));
+    EXPECT_FALSE(FileExists(TemporaryNameFor(folder.File("folder"))));
     EXPECT_FALSE(FileExists(TemporaryNameFor(target)));
 }
