@@ -184,6 +184,15 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return status;
 }
 
+std::string WithBackslashes(std::string path)
+{
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return path;
+}
+
 bool ParseCount(const std::string& text, size_t* value)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12)
@@ -244,8 +253,9 @@ int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         const std::string path = JoinPath(folder, item->Name());
         if (!FileExists(path))
             continue; // folders, "." and ".."
-        if (EqualNoCase(item->Name(), FilePart(packagePath)) && EqualNoCase(FolderPart(path), FolderPart(packagePath)))
-            continue; // the package being written
+        if (EqualNoCase(item->Name(), FilePart(packagePath)) &&
+            EqualNoCase(WithBackslashes(FolderPart(path)), WithBackslashes(FolderPart(packagePath))))
+            continue; // the package being written (when it lies in the folder)
         if (item->Name().size() > kVmfMaxNameLength) {
             err << "vmf: \"" << item->Name() << "\" is longer than " << kVmfMaxNameLength
                 << " characters and cannot be a member\n";

@@ -91,6 +91,15 @@ TEST(VmfTool, PackListExtractRoundTrip)
     EXPECT_FALSE(FileExists(JoinPath(one, "x")));
     EXPECT_EQ(RunTool({"extract", package, "missing.txt", "-o", one}).code, 1);
 
+    // Packing into the folder itself, twice: the package never becomes its own member.
+    const std::string self = source.Path() + "/Self.vmf";
+    ASSERT_EQ(RunTool({"pack", source.Path(), self}).code, 0);
+    ASSERT_EQ(RunTool({"pack", source.Path(), self}).code, 0);
+    ASSERT_TRUE(reader.Open(self, kSourceFile));
+    EXPECT_EQ(reader.Count(), 3u);
+    EXPECT_EQ(reader.Find("Self.vmf"), 0);
+    reader.Close();
+
     ToolRun stored = RunTool({"pack", source.Path(), out.File("Stored.vmf"), "--all-stored"});
     ASSERT_EQ(stored.code, 0) << stored.err;
     ASSERT_TRUE(reader.Open(out.File("Stored.vmf"), kSourceFile));
