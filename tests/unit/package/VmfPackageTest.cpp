@@ -373,3 +373,27 @@ TEST(VmfPackage, BadInput)
         }
     }
 }
+
+TEST(VmfPackage, OpensAPackageInsideAMember)
+{
+    CVmfWriter food;
+    food.Add("x", BytesOf(std::string(500, 'f')), true, kContentFileTime);
+    food.Add("Food.bmp", BytesOf("BM pellet"), false, kContentFileTime);
+    CVmfWriter system;
+    system.Add("Water0.bmp", NoiseBytes(400), true, kContentFileTime);
+    system.Add("Food.vmf", food.Build("Food"), true, kContentFileTime);
+    const Bytes file = system.Build("System");
+
+    CVmfPackage outer;
+    ASSERT_TRUE(outer.Open("System.vmf", kSourceMemory, file.data(), file.size()));
+    ASSERT_NE(outer.Read("Food.vmf"), nullptr);
+    // The inner package borrows the member's bytes, so the member is detached first.
+    const CDataBlock member = outer.Detach();
+    CVmfPackage inner;
+    ASSERT_TRUE(inner.Open("Food.vmf", kSourceMemory, member.Data(), member.Size()));
+    EXPECT_EQ(ReadText(inner, "Food.bmp"), "BM pellet");
+    ASSERT_NE(inner.Read("x"), nullptr);
+    EXPECT_EQ(inner.Read("x")->Size(), 500u);
+    EXPECT_NE(outer.Read("Water0.bmp"), nullptr) << "the outer package reads on";
+    EXPECT_EQ(ReadText(inner, "Food.bmp"), "BM pellet");
+}
