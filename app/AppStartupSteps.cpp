@@ -2,30 +2,36 @@
 
 #include "app/ProgramRegistration.h"
 #include "platform/System.h"
+#include "settings/SettingsFile.h"
 
 void CAppStartupSteps::LocateProgram(StartupState& state)
 {
   ProgramLocation location = LocateAndRegisterProgram();
   state.programFolder = location.folder;
   state.programFile = location.file;
+  m_programFolder = location.folder;
 }
 
-bool CAppStartupSteps::ReadSettingsFile(const std::string&)
+bool CAppStartupSteps::ReadSettingsFile(const std::string& path)
 {
-  // Reading settings files arrives with the settings-file module; until then nothing is read and
-  // the registry keeps its settings.
-  return false;
+  // The registry settings are loaded only after this step, so the record starts from the defaults:
+  // a file from an older version with a shorter record then leaves the newer fields at their
+  // defaults rather than at whatever the record held.
+  ResetSettings(m_settings);
+  return ::ReadSettingsFile(path, m_settings, m_programFolder) != 0;
 }
 
 void CAppStartupSteps::SaveSettings()
 {
+  ::SaveSettings(m_settings, m_window);
 }
 
 void CAppStartupSteps::LoadSettings()
 {
-  int width = 0;
-  int height = 0;
-  ScreenSize(width, height);
+  ResetSettings(m_settings);
+  ::LoadSettings(m_settings, m_window, ScreenSize());
+  m_adapter = m_settings.adapter;
+  m_useMaxBitsDepth = m_settings.useMaxBitsDepth != 0;
 }
 
 void CAppStartupSteps::SetIdlePriority()

@@ -3,6 +3,8 @@
 // hooks of the subsystems that load persistent state, priorities and the screen-saver notice. The
 // window, the message loop, the settings dialog and the password change come from a system subclass.
 #include "app/Startup.h"
+#include "settings/AppSettings.h"
+#include "settings/Settings.h"
 
 class CAppStartupSteps : public CStartupSteps {
 public:
@@ -20,7 +22,21 @@ public:
   void PreparePasswordCheck() override {}  // screen-saver password (Windows 95 family only)
   void FreeFishCatalogue() override {}
 
+  // The live settings record and the window state, filled by LoadSettings and changed in place.
+  AppSettings& Settings() { return m_settings; }
+  WindowState& Window() { return m_window; }
+  // The 3D adapter and depth preference taken from the settings when they were loaded.
+  int Adapter() const { return m_adapter; }
+  bool UseMaxBitsDepth() const { return m_useMaxBitsDepth; }
+
 protected:
   // The screen size that "Window pos" is checked against.
-  virtual void ScreenSize(int& width, int& height) = 0;
+  virtual ::ScreenSize ScreenSize() = 0;
+
+private:
+  std::string m_programFolder;
+  AppSettings m_settings{};
+  WindowState m_window;
+  int m_adapter = 0;
+  bool m_useMaxBitsDepth = false;
 };

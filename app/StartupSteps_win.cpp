@@ -35,8 +35,7 @@ void CWin32StartupSteps::RunPasswordChange(uint64_t)
   // The system's password change ("MPR.DLL") is not wired up yet.
 }
 
-void CWin32StartupSteps::ScreenSize(int& width, int& height)
+::ScreenSize CWin32StartupSteps::ScreenSize()
 {
-  width = GetSystemMetrics(SM_CXSCREEN);
-  height = GetSystemMetrics(SM_CYSCREEN);
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }

@@ -14,7 +14,7 @@ public:
   void RunPasswordChange(uint64_t ownerWindow) override;
 
 protected:
-  void ScreenSize(int& width, int& height) override;
+  ::ScreenSize ScreenSize() override;
 
 private:
   HINSTANCE m_instance;

@@ -1,0 +1,131 @@
+#pragma once
+// End-to-end harness: drives the real Windows programs from a GoogleTest executable that runs under
+// Wine (or Windows). Windows-only test code; every call returns false/0/empty on failure and never
+// throws, so a test can ASSERT on it.
+//
+// Paths
+//   ProgramFolder()                      the assembled program folder (build/windows/Lumareef) as a
+//                                        Windows path with a trailing "\"
+//   ProgramFile(name)                    ProgramFolder() + name ("Lumareef.scr" by default)
+//   OutputFolder()                       build/e2e-output\ (created): screenshots and other artefacts
+//   ToWindowsPath(hostPath)              a host ("/...") path as Wine sees it ("Z:\..."); others unchanged
+// Processes (CProcesses: every process it starts is in a kill-on-close job, so nothing outlives the test)
+//   Start(program, arguments, folder)    CreateProcess with the command line "\"program\" arguments" in
+//                                        `folder` (default: the program's folder); returns the process
+//                                        id, 0 on failure
+//   WaitForExit(id, ms, &exitCode)       true when the process ended within ms; its exit code
+//   IsRunning(id)                        the process has not ended yet
+//   Stop(id) / StopAll()                 TerminateProcess and wait; StopAll also ends the whole job
+//                                        (children the programs started themselves); the destructor
+//                                        calls StopAll
+// Windows
+//   FindAppWindow(cls, title, pid)       the first top-level window (or, depth first, child window) of
+//                                        that class and title (nullptr: any), of process pid (0: any)
+//   WaitForWindow(cls, title, ms, pid)   polls FindAppWindow until found or ms passed
+//   WaitForWindowGone(window, ms)        true when the window no longer exists within ms
+//   WindowProcessId(window)              the id of the process that owns it
+//   CloseAllWindows(cls, title, ms)      posts WM_CLOSE to every matching window and waits for them
+// Messages and keys
+//   Post(window, msg, w, l)              PostMessage
+//   Send(window, msg, w, l, ms, &result) SendMessageTimeout (false on timeout)
+//   PostKey(window, vk)                  posted WM_KEYDOWN and WM_KEYUP with a proper lParam
+//   PostChar(window, ch)                 posted WM_CHAR
+//   SendKey(vk) / SendKeys(text)         real input through SendInput (to the foreground window)
+//   BringToForeground(window)            SetForegroundWindow and wait until it is the foreground
+// Registry (plain Win32; paths below a root, value name nullptr/"" is the default value)
+//   KeyExists(root, path)
+//   DeleteKeyTree(root, path)            the key with everything below it; true when it is gone
+//   ReadValue(root, path, name, &value)  type and bytes of one value
+//   ValueNames(root, path)               every value name of a key, in registry order
+//   ReadString / ReadDword               typed reads (false when missing or of another type)
+//   WriteString / WriteDword / WriteBinary / DeleteValue   creating the key when needed
+// Screenshots
+//   CaptureWindow(window, &image)        the client area as 32-bit pixels (BitBlt from the window's
+//                                        device context, so the window must be uncovered; else
+//                                        PrintWindow)
+//   CImage::At(x, y)                     pixel as 0x00RRGGBB
+//   SaveBmp(image, path)                 a bottom-up 32-bit BMP for inspection
+//   SaveScreenshot(window, name)         CaptureWindow + SaveBmp into OutputFolder(); returns the path
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+std::string ProgramFolder();
+std::string ProgramFile(const std::string& name = "Lumareef.scr");
+std::string OutputFolder();
+std::string ToWindowsPath(const std::string& hostPath);
+
+class CProcesses {
+public:
+  CProcesses();
+  ~CProcesses();
+  CProcesses(const CProcesses&) = delete;
+  CProcesses& operator=(const CProcesses&) = delete;
+
+  DWORD Start(const std::string& program, const std::string& arguments,
+              const std::string& folder = "");
+  bool WaitForExit(DWORD id, DWORD milliseconds, DWORD* exitCode = nullptr);
+  bool IsRunning(DWORD id);
+  void Stop(DWORD id);
+  void StopAll();
+
+private:
+  struct Started {
+    DWORD id;
+    HANDLE handle;
+  };
+  HANDLE Handle(DWORD id) const;
+
+  HANDLE m_job = nullptr;
+  std::vector<Started> m_started;
+};
+
+HWND FindAppWindow(const char* className, const char* title, DWORD processId = 0);
+HWND WaitForWindow(const char* className, const char* title, DWORD milliseconds,
+                   DWORD processId = 0);
+bool WaitForWindowGone(HWND window, DWORD milliseconds);
+DWORD WindowProcessId(HWND window);
+bool CloseAllWindows(const char* className, const char* title, DWORD milliseconds);
+
+bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds,
+          LRESULT* result = nullptr);
+bool PostKey(HWND window, UINT virtualKey);
+bool PostChar(HWND window, char character);
+bool SendKey(UINT virtualKey);
+bool SendKeys(const std::string& text);
+bool BringToForeground(HWND window);
+
+struct RegistryValue {
+  DWORD type = REG_NONE;
+  std::vector<uint8_t> data;
+};
+
+bool KeyExists(HKEY root, const std::string& path);
+bool DeleteKeyTree(HKEY root, const std::string& path);
+bool ReadValue(HKEY root, const std::string& path, const char* name, RegistryValue* value);
+std::vector<std::string> ValueNames(HKEY root, const std::string& path);
+bool ReadString(HKEY root, const std::string& path, const char* name, std::string* text);
+bool ReadDword(HKEY root, const std::string& path, const char* name, DWORD* value);
+bool WriteString(HKEY root, const std::string& path, const char* name, const std::string& text);
+bool WriteDword(HKEY root, const std::string& path, const char* name, DWORD value);
+bool WriteBinary(HKEY root, const std::string& path, const char* name,
+                 const std::vector<uint8_t>& bytes);
+bool DeleteValue(HKEY root, const std::string& path, const char* name);
+
+struct CImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels; // top-down rows, 0x00RRGGBB
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool CaptureWindow(HWND window, CImage* image);
+bool SaveBmp(const CImage& image, const std::string& path);
+std::string SaveScreenshot(HWND window, const std::string& name);
+
+} // namespace e2e
