@@ -1,0 +1,49 @@
+#pragma once
+// The pellets in the tank: dropping, sinking with a wobble, and removal once eaten or lost.
+#include <memory>
+#include <vector>
+
+#include "sim/FoodPellet.h"
+#include "sim/GradientNoise.h"
+
+class CCollider;
+
+constexpr int FOOD_MAX_PELLETS = 60;
+constexpr int FOOD_TYPE_COUNT = 8;
+extern const int kFoodPiecesPerDrop[FOOD_TYPE_COUNT];
+
+class CFoodManager {
+public:
+  // `noiseSeed` seeds the wobble noise when the first pellet is created (the program passes its
+  // millisecond clock).
+  explicit CFoodManager(uint32_t noiseSeed = 0) : m_noiseSeed(noiseSeed) {}
+
+  void SetModel(const CFoodModel* model, int foodType)
+  {
+    m_model = model;
+    m_foodType = foodType;
+  }
+  // Up to the food type's pieces (at most 60 in the tank), jittered about the point. False when
+  // nothing could be dropped.
+  bool Drop(const Vec3& point);
+  // Sinks every pellet; pellets that touch an obstacle or fall below `floorY` are marked eaten, and
+  // eaten ones leave the list.
+  void Update(const std::vector<std::shared_ptr<CCollider>>& obstacles, float floorY);
+
+  int Count() const { return static_cast<int>(m_pellets.size()); }
+  const std::vector<std::shared_ptr<CFoodPellet>>& Pellets() const { return m_pellets; }
+  // Nearest to p; the first of equally near ones stays. Null when there are none.
+  std::shared_ptr<CFoodPellet> Nearest(const Vec3& p) const;
+  void Add(std::shared_ptr<CFoodPellet> pellet) { m_pellets.push_back(std::move(pellet)); }
+  const float* WobbleTable() const { return m_wobbleReady ? m_wobble : nullptr; }
+
+private:
+  void BuildWobbleTable();
+
+  std::vector<std::shared_ptr<CFoodPellet>> m_pellets;
+  const CFoodModel* m_model = nullptr;
+  int m_foodType = 0;
+  uint32_t m_noiseSeed;
+  bool m_wobbleReady = false;
+  float m_wobble[256] = {};
+};
