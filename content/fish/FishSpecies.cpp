@@ -117,7 +117,8 @@ uint32_t PaintAngel(const FishPaintInput& in) {
     Rgb c = Mix(Hex(0xc8c8be), black, AngelBars(in.s, in.y) * 0.9f);
     if (in.part == FishPart::Tail) c = Mix(Hex(0xcfcfc5), Hex(0x606060), Band(in.p2, 0.45f, 0.04f, 0.04f) * 0.6f);
     const float ray = Rays(in.part == FishPart::Tail ? (in.p1 + 1) * 0.5f : in.p1, 16);
-    return Out(Shade(c, 0.9f + 0.12f * ray), (0.55f + 0.3f * AngelBars(in.s, in.y)) * (1.0f - 0.4f * Smooth(0.85f, 1.0f, in.p2)));
+    c = Mix(c, Hex(0x8a8a84), Smooth(0.7f, 1.0f, in.p2) * 0.5f);
+    return Out(Shade(c, 0.9f + 0.12f * ray), (0.8f + 0.2f * AngelBars(in.s, in.y)) * (1.0f - 0.3f * Smooth(0.85f, 1.0f, in.p2)));
   }
   const float h = in.p2;
   Rgb c = Mix(Hex(0xf2f0e8), Hex(0xb8b49a), Smooth(-0.2f, 1.0f, h));
@@ -210,6 +211,7 @@ uint32_t PaintIdol(const FishPaintInput& in) {
     Rgb c = white;
     c = Mix(c, yellow, Smooth(0.32f, 0.22f, in.s));
     c = Mix(c, black, std::fmax(bandA, bandB) * (in.part == FishPart::Dorsal ? 1.0f - Smooth(0.35f, 0.5f, in.p2) : 1.0f));
+    if (in.part == FishPart::Dorsal) c = Mix(c, white, Smooth(0.35f, 0.5f, in.p2));
     if (in.part == FishPart::Anal) c = Mix(c, yellow, Smooth(0.75f, 0.85f, in.p2) * 0.8f);
     return Out(c, in.part == FishPart::Dorsal ? 1.0f - 0.25f * Smooth(0.6f, 1.0f, in.p2) : 0.97f);
   }
@@ -382,7 +384,8 @@ FishShape TangShape(float length, float depth) {
   const float d = depth;
   f.profile = {{0.0f, 0.06f, -0.06f, 0.03f},         {0.15f, 0.2f * d, -0.19f * d, 0.05f},
                {0.4f, 0.33f * d, -0.31f * d, 0.08f}, {0.6f, 0.34f * d, -0.31f * d, 0.085f},
-               {0.78f, 0.28f * d, -0.23f * d, 0.075f}, {0.88f, 0.17f * d, -0.14f * d, 0.06f}};
+               {0.76f, 0.28f * d, -0.24f * d, 0.075f}, {0.86f, 0.2f * d, -0.16f * d, 0.06f},
+               {0.93f, 0.11f * d, -0.08f * d, 0.045f}, {0.975f, 0.05f * d, -0.03f * d, 0.025f}};
   f.fins = {{FishPart::Dorsal, true, 0.12f, 0.8f, {0.05f, 0.11f, 0.1f, 0.08f, 0.03f}, 0.25f},
             {FishPart::Anal, false, 0.12f, 0.55f, {0.05f, 0.1f, 0.1f, 0.07f, 0.02f}, 0.25f}};
   f.tail = TailKind::Lunate;
@@ -403,8 +406,8 @@ FishShape AngelShape() {
   f.exponent = 1.7f;
   f.profile = {{0.0f, 0.07f, -0.07f, 0.03f}, {0.2f, 0.25f, -0.25f, 0.045f}, {0.45f, 0.37f, -0.37f, 0.06f},
                {0.65f, 0.33f, -0.33f, 0.06f}, {0.82f, 0.2f, -0.18f, 0.05f}, {0.91f, 0.12f, -0.1f, 0.04f}};
-  f.fins = {{FishPart::Dorsal, true, 0.28f, 0.72f, {0.2f, 0.7f, 0.55f, 0.28f, 0.04f}, 0.75f},
-            {FishPart::Anal, false, 0.25f, 0.62f, {0.2f, 0.75f, 0.6f, 0.3f, 0.04f}, 0.75f}};
+  f.fins = {{FishPart::Dorsal, true, 0.26f, 0.72f, {0.3f, 0.72f, 0.58f, 0.3f, 0.04f}, 0.5f},
+            {FishPart::Anal, false, 0.24f, 0.64f, {0.3f, 0.76f, 0.62f, 0.32f, 0.04f}, 0.5f}};
   f.tail = TailKind::Streamers;
   f.tailLength = 0.32f;
   f.tailHeight = 0.55f;
