@@ -1,0 +1,224 @@
+#include "package/image/ByteOrder.h"
+#include "package/image/ImageDecode.h"
+#include "package/image/PixelFormat.h"
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 4 + 124; // "DDS " then DDS_HEADER
+constexpr uint32_t kFlagMipCount = 0x20000;
+constexpr uint32_t kPfAlphaPixels = 0x1;
+constexpr uint32_t kPfFourCC = 0x4;
+constexpr uint32_t kPfRgb = 0x40;
+constexpr uint32_t kCaps2Cubemap = 0x200;
+constexpr uint32_t kCaps2Volume = 0x200000;
+
+struct DdsLayout
+{
+  uint32_t width, height, mipLevels, format;
+  uint32_t bitCount, masks[4]; // r, g, b, a (uncompressed only)
+  uint64_t topLevelBytes;
+};
+
+bool ParseDds(const uint8_t* data, size_t size, DdsLayout& d, const char** reason)
+{
+  if (size < 4 || data[0] != 'D' || data[1] != 'D' || data[2] != 'S' || data[3] != ' ')
+    return ImageFail(reason, "not a DDS file");
+  if (size < kHeaderSize)
+    return ImageFail(reason, "truncated DDS header");
+  const uint8_t* h = data + 4;
+  if (Le32(h) != 124 || Le32(h + 72) != 32)
+    return ImageFail(reason, "bad DDS header");
+  const uint32_t flags = Le32(h + 4);
+  d.height = Le32(h + 8);
+  d.width = Le32(h + 12);
+  const uint32_t mipCount = Le32(h + 24);
+  const uint8_t* pf = h + 72;
+  const uint32_t pfFlags = Le32(pf + 4);
+  const uint32_t fourCC = Le32(pf + 8);
+  d.bitCount = Le32(pf + 12);
+  for (int i = 0; i < 4; ++i)
+    d.masks[i] = Le32(pf + 16 + 4 * i);
+  const uint32_t caps2 = Le32(h + 108);
+  if (caps2 & (kCaps2Cubemap | kCaps2Volume))
+    return ImageFail(reason, "DDS is not a 2D texture");
+  if (!ImageSizeAllowed(d.width, d.height))
+    return ImageFail(reason, "bad DDS size");
+
+  d.mipLevels = (flags & kFlagMipCount) && mipCount > 0 ? mipCount : 1;
+  uint32_t fullChain = 1;
+  for (uint32_t s = d.width > d.height ? d.width : d.height; s > 1; s >>= 1)
+    ++fullChain;
+  if (d.mipLevels > fullChain)
+    d.mipLevels = fullChain;
+
+  if (pfFlags & kPfFourCC) {
+    if (!IsDxtFormat(fourCC))
+      return ImageFail(reason, "unsupported DDS format");
+    d.format = fourCC;
+  } else if (pfFlags & kPfRgb) {
+    if (d.bitCount != 16 && d.bitCount != 24 && d.bitCount != 32)
+      return ImageFail(reason, "unsupported DDS depth");
+    if (!(pfFlags & kPfAlphaPixels))
+      d.masks[3] = 0;
+    const uint32_t r = d.masks[0], g = d.masks[1], b = d.masks[2], a = d.masks[3];
+    if (d.bitCount == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF)
+      d.format = a == 0xFF000000u ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8;
+    else if (d.bitCount == 24 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF)
+      d.format = PixelFormat::R8G8B8;
+    else if (d.bitCount == 16 && r == 0xF800 && g == 0x7E0 && b == 0x1F)
+      d.format = PixelFormat::R5G6B5;
+    else if (d.bitCount == 16 && r == 0x7C00 && g == 0x3E0 && b == 0x1F)
+      d.format = a == 0x8000 ? PixelFormat::A1R5G5B5 : PixelFormat::X1R5G5B5;
+    else if (d.bitCount == 16 && r == 0xF00 && g == 0xF0 && b == 0xF)
+      d.format = a == 0xF000 ? PixelFormat::A4R4G4B4 : PixelFormat::X4R4G4B4;
+    else // other masks are decoded generically and reported as the nearest 32-bit format
+      d.format = a ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8;
+    if (d.bitCount < 32) {
+      for (uint32_t& m : d.masks)
+        if (m >> d.bitCount)
+          return ImageFail(reason, "bad DDS masks");
+    }
+  } else {
+    return ImageFail(reason, "unsupported DDS format");
+  }
+  d.topLevelBytes = IsDxtFormat(d.format) ? PixelFormatPitch(d.format, d.width) * PixelFormatRows(d.format, d.height)
+                                          : static_cast<uint64_t>(d.width) * (d.bitCount / 8) * d.height;
+  if (d.topLevelBytes > size - kHeaderSize)
+    return ImageFail(reason, "truncated DDS");
+  return true;
+}
+
+uint32_t Expand565(uint32_t c)
+{
+  uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+  return MakeArgb(255, (r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2));
+}
+
+uint32_t Mix(uint32_t c0, uint32_t c1, uint32_t w0, uint32_t w1, uint32_t div)
+{
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint32_t v = (((c0 >> shift) & 255) * w0 + ((c1 >> shift) & 255) * w1) / div;
+    out |= v << shift;
+  }
+  return out;
+}
+
+// Colour part of every DXT block; DXT1 blocks with c0 <= c1 use three colours and transparent black.
+void DecodeColourBlock(const uint8_t* b, bool dxt1, uint32_t out[16])
+{
+  const uint32_t c0 = Le16(b), c1 = Le16(b + 2);
+  uint32_t palette[4] = {Expand565(c0), Expand565(c1), 0, 0};
+  if (c0 > c1 || !dxt1) {
+    palette[2] = Mix(palette[0], palette[1], 2, 1, 3);
+    palette[3] = Mix(palette[0], palette[1], 1, 2, 3);
+  } else {
+    palette[2] = Mix(palette[0], palette[1], 1, 1, 2);
+    palette[3] = 0;
+  }
+  const uint32_t bits = Le32(b + 4);
+  for (int i = 0; i < 16; ++i)
+    out[i] = palette[(bits >> (2 * i)) & 3];
+}
+
+void DecodeAlpha3(const uint8_t* b, uint32_t px[16])
+{
+  for (int i = 0; i < 16; ++i) {
+    uint32_t a = (b[i / 2] >> ((i & 1) * 4)) & 15;
+    px[i] = (px[i] & 0xFFFFFFu) | ((a * 17) << 24);
+  }
+}
+
+void DecodeAlpha5(const uint8_t* b, uint32_t px[16])
+{
+  uint32_t a[8] = {b[0], b[1]};
+  if (a[0] > a[1]) {
+    for (int i = 1; i < 7; ++i)
+      a[i + 1] = ((7 - i) * a[0] + i * a[1]) / 7;
+  } else {
+    for (int i = 1; i < 5; ++i)
+      a[i + 1] = ((5 - i) * a[0] + i * a[1]) / 5;
+    a[6] = 0;
+    a[7] = 255;
+  }
+  uint64_t bits = 0;
+  for (int i = 0; i < 6; ++i)
+    bits |= static_cast<uint64_t>(b[2 + i]) << (8 * i);
+  for (int i = 0; i < 16; ++i)
+    px[i] = (px[i] & 0xFFFFFFu) | (a[(bits >> (3 * i)) & 7] << 24);
+}
+
+void DecodeDxt(const uint8_t* src, const DdsLayout& d, CImage& image)
+{
+  const bool dxt1 = d.format == PixelFormat::DXT1;
+  const uint32_t blockBytes = dxt1 ? 8 : 16;
+  const uint32_t bw = (d.width + 3) / 4, bh = (d.height + 3) / 4;
+  for (uint32_t by = 0; by < bh; ++by) {
+    for (uint32_t bx = 0; bx < bw; ++bx, src += blockBytes) {
+      uint32_t px[16];
+      DecodeColourBlock(src + (dxt1 ? 0 : 8), dxt1, px);
+      if (d.format == PixelFormat::DXT2 || d.format == PixelFormat::DXT3)
+        DecodeAlpha3(src, px);
+      else if (d.format == PixelFormat::DXT4 || d.format == PixelFormat::DXT5)
+        DecodeAlpha5(src, px);
+      for (uint32_t i = 0; i < 16; ++i) {
+        uint32_t x = bx * 4 + (i & 3), y = by * 4 + i / 4;
+        if (x < d.width && y < d.height)
+          image.At(x, y) = px[i];
+      }
+    }
+  }
+}
+
+// Scales the bits under `mask` to 0..255.
+uint32_t Channel(uint32_t v, uint32_t mask, uint32_t missing)
+{
+  if (mask == 0)
+    return missing;
+  uint32_t shift = 0;
+  while (!((mask >> shift) & 1))
+    ++shift;
+  uint32_t m = mask >> shift;
+  return static_cast<uint32_t>((static_cast<uint64_t>((v & mask) >> shift) * 255 + m / 2) / m);
+}
+
+void DecodeMasked(const uint8_t* src, const DdsLayout& d, CImage& image)
+{
+  const uint32_t bytes = d.bitCount / 8;
+  for (uint32_t y = 0; y < d.height; ++y) {
+    for (uint32_t x = 0; x < d.width; ++x, src += bytes) {
+      uint32_t v = bytes == 2 ? Le16(src) : bytes == 3 ? (src[0] | src[1] << 8 | src[2] << 16) : Le32(src);
+      image.At(x, y) = MakeArgb(Channel(v, d.masks[3], 255), Channel(v, d.masks[0], 0), Channel(v, d.masks[1], 0),
+                                Channel(v, d.masks[2], 0));
+    }
+  }
+}
+
+} // namespace
+
+bool DecodeDds(const uint8_t* data, size_t size, CImage& image, const char** reason)
+{
+  DdsLayout d{};
+  if (!ParseDds(data, size, d, reason))
+    return false;
+  if (!image.Allocate(d.width, d.height))
+    return ImageFail(reason, "bad DDS size");
+  if (IsDxtFormat(d.format))
+    DecodeDxt(data + kHeaderSize, d, image);
+  else
+    DecodeMasked(data + kHeaderSize, d, image);
+  image.fileType = ImageFileType::Dds;
+  image.mipLevels = d.mipLevels;
+  image.sourceFormat = d.format;
+  return true;
+}
+
+bool DdsTopLevelBlocks(const uint8_t* data, size_t size, const uint8_t** blocks, size_t* length)
+{
+  DdsLayout d{};
+  if (!ParseDds(data, size, d, nullptr) || !IsDxtFormat(d.format))
+    return false;
+  *blocks = data + kHeaderSize;
+  *length = static_cast<size_t>(d.topLevelBytes);
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Decoders from file bytes to CImage. Each reads only inside [data, data + size), allocates only after
+// the file has shown that it holds the pixels it claims, and on failure returns false with a short
+// reason ("truncated BMP", "corrupt RLE", ...) in *reason when reason is given.
+//
+// BMP: 1, 4, 8, 16, 24 and 32 bits, uncompressed (BI_RGB), bottom-up or top-down; must start with "BM".
+//      32-bit pixels count as X8R8G8B8 (the fourth byte is not alpha), palette images as P8.
+// TGA: true colour (type 2) and its RLE form (type 10), 16, 24 and 32 bits, either origin.
+// DDS: DXT1 to DXT5 and uncompressed RGB(A) masks of 16, 24 and 32 bits; the top level of a 2D texture.
+#include "package/image/Image.h"
+
+bool DecodeBmp(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
+bool DecodeTga(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
+bool DecodeDds(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
+
+// Picks the decoder by content: "BM" is BMP, "DDS " is DDS, anything else is tried as TGA (which has no
+// signature), as the image library of the device layer does.
+ImageFileType SniffImageType(const uint8_t* data, size_t size);
+bool DecodeImage(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
+
+// The stored top level of a DXT image (block data, no header); false for anything else. Lets the texture
+// path hand blocks to the device unchanged when nothing needs converting.
+bool DdsTopLevelBlocks(const uint8_t* data, size_t size, const uint8_t** blocks, size_t* length);
+
+// Shared by the decoders: sets *reason (when given) and returns false.
+inline bool ImageFail(const char** reason, const char* text)
+{
+  if (reason)
+    *reason = text;
+  return false;
+}
