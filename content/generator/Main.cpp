@@ -1,0 +1,76 @@
+// lr_content: generates every shipped package into a folder.
+//   lr_content --out DIR [--preview FILE.png]
+// writes DIR/System.vmf, DIR/Tank0000.vmf ... DIR/Tank0003.vmf and every DIR/Fish%04d.vmf, and with
+// --preview a contact sheet of every species and tank.
+#include "content/fish/FishPackages.h"
+#include "content/generator/ContentSheet.h"
+#include "content/system/SystemPackage.h"
+#include "content/tank/TankPackage.h"
+#include "content/tank/TankScenes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+int Usage()
+{
+    std::fprintf(stderr, "usage: lr_content --out DIR [--preview FILE.png]\n");
+    return 2;
+}
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "lr_content: %s\n", what.c_str());
+    return 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out, preview;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            out = argv[++i];
+        else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc)
+            preview = argv[++i];
+        else
+            return Usage();
+    }
+    if (out.empty())
+        return Usage();
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!std::filesystem::is_directory(out))
+        return Fail("cannot create the folder " + out);
+
+    std::string error;
+    if (!content::WriteSystemPackage(out, error))
+        return Fail(error);
+    std::printf("wrote %s/System.vmf\n", out.c_str());
+    for (int n = 0; n < content::kTankCount; ++n) {
+        if (!content::WriteTankPackage(n, out, error))
+            return Fail(error);
+        std::printf("wrote %s/%s.vmf\n", out.c_str(), content::TankPackageName(n).c_str());
+    }
+    if (!GenerateFishPackages(out, error))
+        return Fail(error);
+    std::vector<std::string> fish;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Fish", 0) == 0 && entry.path().extension() == ".vmf")
+            fish.push_back(name);
+    }
+    std::sort(fish.begin(), fish.end());
+    for (const std::string& name : fish)
+        std::printf("wrote %s/%s\n", out.c_str(), name.c_str());
+    if (!preview.empty()) {
+        if (!content::WriteContentSheet(out, preview, error))
+            return Fail(error);
+        std::printf("contact sheet: %s\n", std::filesystem::absolute(preview).string().c_str());
+    }
+    return 0;
+}

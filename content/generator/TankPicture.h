@@ -1,0 +1,13 @@
+#pragma once
+// A picture of a shipped tank as the program's camera frames it (4:3), drawn with the preview
+// renderer: for the contact sheet and for judging the scenes without Windows.
+#include "content/image/Image.h"
+
+#include <string>
+
+namespace content {
+
+// Empty picture (with a reason) when the tank cannot be composed.
+CImage RenderTankPicture(int tank, int width, std::string& error);
+
+} // namespace content

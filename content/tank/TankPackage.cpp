@@ -1,0 +1,36 @@
+#include "content/tank/TankPackage.h"
+
+#include "content/tank/TankScenes.h"
+#include "content/vmf/VmfWriter.h"
+
+namespace content {
+
+bool WriteTankPackage(int n, const std::string& dir, std::string& error)
+{
+    CTankComposer tank;
+    if (!ComposeTank(n, tank)) {
+        error = "no tank number " + std::to_string(n);
+        return false;
+    }
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> members;
+    if (!tank.Members(members, error)) {
+        error = TankPackageName(n) + ": " + error;
+        return false;
+    }
+    CVmfWriter w;
+    for (auto& [name, bytes] : members) {
+        // Pictures are packed; the meshes, tables and texts are small enough to store.
+        const bool packed = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
+        if (!w.Add(name, std::move(bytes), packed, kContentFileTime)) {
+            error = TankPackageName(n) + ": " + w.LastError();
+            return false;
+        }
+    }
+    if (!w.Write(dir + "/" + TankPackageName(n) + ".vmf")) {
+        error = w.LastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace content
