@@ -18,6 +18,7 @@
 //   Stop(id) / StopAll()                 TerminateProcess and wait; StopAll also ends the whole job
 //                                        (children the programs started themselves); the destructor
 //                                        calls StopAll
+//   PriorityClassOf(id)                  GetPriorityClass of any process (0 when it cannot be opened)
 // Windows
 //   FindAppWindow(cls, title, pid)       the first top-level window (or, depth first, child window) of
 //                                        that class and title (nullptr: any), of process pid (0: any)
@@ -83,6 +84,8 @@ private:
   HANDLE m_job = nullptr;
   std::vector<Started> m_started;
 };
+
+DWORD PriorityClassOf(DWORD processId);
 
 HWND FindAppWindow(const char* className, const char* title, DWORD processId = 0);
 HWND WaitForWindow(const char* className, const char* title, DWORD milliseconds,

@@ -99,4 +99,14 @@ void CProcesses::StopAll()
     Stop(m_started.back().id);
 }
 
+DWORD PriorityClassOf(DWORD processId)
+{
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+  if (process == nullptr)
+    return 0;
+  DWORD priority = GetPriorityClass(process);
+  CloseHandle(process);
+  return priority;
+}
+
 } // namespace e2e

@@ -2,6 +2,7 @@
 // default settings and the ".lr" file type, a second start hands over to (or leaves alone) the copy
 // that already runs.
 #include "Harness.h"
+#include "app/Relaunch.h"
 #include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,7 @@ TEST_F(StartupE2e, FirstStartAsWindowWritesTheDefaultsBeforeTheWindowOpens)
   ASSERT_NE(window, nullptr);
   ExpectDefaultSettings();
   ExpectFileTypeRegistered();
+  EXPECT_EQ(e2e::PriorityClassOf(id), static_cast<DWORD>(IDLE_PRIORITY_CLASS));
   Sleep(500); // the first paint
   e2e::SaveScreenshot(window, "startup-window");
 
@@ -331,6 +333,23 @@ TEST_F(StartupE2e, HandsOverToTheSettingsDialogAndTheDesktopAquarium)
     EXPECT_EQ(running.CloseRequests(), 1) << c.title;
     EXPECT_LE(running.HandledAt(), exitedAt) << c.title << ": the request was waited for";
   }
+}
+
+TEST_F(StartupE2e, RelaunchStartsTheAquariumFromTheCurrentFolderAtIdlePriority)
+{
+  char saved[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryA(sizeof(saved), saved), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(e2e::ProgramFolder().c_str()));
+  const bool started = Relaunch(kRelaunchAquarium);
+  SetCurrentDirectoryA(saved);
+  ASSERT_TRUE(started);
+  // Not one of the harness's processes: found by its window, and closed by the test.
+  HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeout);
+  ASSERT_NE(window, nullptr) << "\" -r Launch\" opens the aquarium";
+  const DWORD id = e2e::WindowProcessId(window);
+  EXPECT_EQ(e2e::PriorityClassOf(id), static_cast<DWORD>(IDLE_PRIORITY_CLASS));
+  ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000));
+  EXPECT_TRUE(e2e::WaitForWindowGone(window, 10000));
 }
 
 TEST_F(StartupE2e, SettingsFileOnTheCommandLineIsStoredAndRunsAsWindow)
