@@ -1,12 +1,16 @@
 // CRegistryKey over the file-backed store (RegistryStore.h), for builds without a Windows registry.
 // Every operation reads the store file afresh and every change writes it back whole (a temporary file
-// renamed into place), so several processes see each other's changes and the last writer wins, as with
-// the registry. A store file that cannot be read or parsed fails every operation and is never
+// renamed into place), so several processes see each other's changes, as with the registry. Changes
+// hold an exclusive lock on a lock file beside the store from reading to renaming, so that two
+// processes changing different values never lose one of them; readers need no lock, since the
+// rename replaces the file whole. A store file that cannot be read or parsed fails every operation and is never
 // overwritten, so a damaged store is kept for inspection instead of being replaced by an empty one.
 #include "settings/RegistryKey.h"
 #include "settings/RegistryStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,11 +72,36 @@ bool MakeParentFolders(const std::string& path)
   return true;
 }
 
+// Held while a change reads, edits and writes the store.
+class CStoreLock {
+ public:
+  CStoreLock()
+  {
+    std::string path = RegistryStoreFile();
+    if (!MakeParentFolders(path))
+      return;
+    m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+      ::close(m_fd);
+      m_fd = -1;
+    }
+  }
+  ~CStoreLock()
+  {
+    if (m_fd >= 0)
+      ::close(m_fd);  // releases the lock
+  }
+  CStoreLock(const CStoreLock&) = delete;
+  CStoreLock& operator=(const CStoreLock&) = delete;
+  bool IsHeld() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
 bool SaveStore(const CRegistryStore& store)
 {
   std::string path = RegistryStoreFile();
-  if (!MakeParentFolders(path))
-    return false;
   std::string text = store.Serialize();
   std::string temporary = path + ".tmp" + std::to_string(::getpid());
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
@@ -103,14 +132,17 @@ int CRegistryKey::Open(RegistryRoot root, const char* subkey, Access access)
   std::string path;
   if (!NormaliseRegistryPath(subkey, &path))
     return 0;
-  CRegistryStore store;
-  if (!LoadStore(store))
-    return 0;
   if (access == ACCESS_CREATE) {
+    CStoreLock lock;
+    CRegistryStore store;
+    if (!lock.IsHeld() || !LoadStore(store))
+      return 0;
     if (!store.FindKey(root, path) && (!store.CreateKey(root, path) || !SaveStore(store)))
       return 0;
-  } else if (!store.FindKey(root, path)) {
-    return 0;
+  } else {
+    CRegistryStore store;
+    if (!LoadStore(store) || !store.FindKey(root, path))
+      return 0;
   }
   m_root = root;
   std::memcpy(m_path, path.c_str(), path.size() + 1);
@@ -153,8 +185,9 @@ int CRegistryKey::WriteValue(const char* name, uint32_t type, const void* data, 
 {
   if (!IsOpen() || !m_writable)
     return 0;
+  CStoreLock lock;
   CRegistryStore store;
-  if (!LoadStore(store))
+  if (!lock.IsHeld() || !LoadStore(store))
     return 0;
   RegistryStoreKey* key = store.FindKey(m_root, m_path);
   if (!key)
@@ -167,8 +200,9 @@ int CRegistryKey::DeleteValue(const char* name)
 {
   if (!IsOpen() || !m_writable)
     return 0;
+  CStoreLock lock;
   CRegistryStore store;
-  if (!LoadStore(store))
+  if (!lock.IsHeld() || !LoadStore(store))
     return 0;
   RegistryStoreKey* key = store.FindKey(m_root, m_path);
   if (!key || !CRegistryStore::DeleteValue(*key, name))
@@ -181,8 +215,9 @@ int CRegistryKey::DeleteKey(RegistryRoot root, const char* subkey)
   std::string path;
   if (!NormaliseRegistryPath(subkey, &path))
     return 0;
+  CStoreLock lock;
   CRegistryStore store;
-  if (!LoadStore(store) || !store.DeleteKey(root, path))
+  if (!lock.IsHeld() || !LoadStore(store) || !store.DeleteKey(root, path))
     return 0;
   return SaveStore(store) ? 1 : 0;
 }

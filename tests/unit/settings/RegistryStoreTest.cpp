@@ -1,6 +1,10 @@
 // The file-backed registry store: its text format, and (native build) the key wrapper over a store file.
 #include "RegistryTestSupport.h"
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -184,6 +188,41 @@ TEST_F(RegistryStoreFileTest, WritesLandInTheStoreFileAndSurviveReopening)
   uint32_t value = 0;
   key.ReadWord("Display", &value, 0);
   EXPECT_EQ(value, 0x01000000u);
+}
+
+TEST_F(RegistryStoreFileTest, ProcessesChangingTheStoreAtOnceLoseNothing)
+{
+  {
+    CRegistryKey key;
+    ASSERT_EQ(key.CreateOrOpen(RegistryRoot::CurrentUser, m_key.c_str()), 1);
+  }
+  constexpr int kWrites = 40;
+  pid_t children[2];
+  for (int child = 0; child < 2; ++child) {
+    children[child] = fork();
+    ASSERT_GE(children[child], 0);
+    if (children[child] == 0) {
+      CRegistryKey key;
+      int ok = key.OpenForFullAccess(RegistryRoot::CurrentUser, m_key.c_str());
+      for (int i = 0; i < kWrites && ok; ++i)
+        ok = key.WriteWord(("P" + std::to_string(child) + "-" + std::to_string(i)).c_str(), uint32_t(i));
+      _exit(ok ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  CRegistryKey key;
+  ASSERT_EQ(key.OpenForReading(RegistryRoot::CurrentUser, m_key.c_str()), 1);
+  for (int child = 0; child < 2; ++child) {
+    for (int i = 0; i < kWrites; ++i) {
+      uint32_t value = 999;
+      key.ReadWord(("P" + std::to_string(child) + "-" + std::to_string(i)).c_str(), &value, 999);
+      EXPECT_EQ(value, uint32_t(i)) << child << "-" << i;
+    }
+  }
 }
 
 TEST_F(RegistryStoreFileTest, ADamagedStoreFailsEveryOperationAndIsKept)

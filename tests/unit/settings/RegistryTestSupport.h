@@ -49,6 +49,7 @@ class RegistryFixture : public ::testing::Test {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kTestKeyParent);
 #else
     std::remove(m_store.c_str());
+    std::remove((m_store + ".lock").c_str());
     SetRegistryStoreFile(nullptr);
 #endif
   }
