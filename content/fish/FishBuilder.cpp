@@ -174,7 +174,7 @@ class CBuilder {
     gillPoint = std::min(std::max(gillPoint, 2), kAround / 2 - 2);
     auto isGill = [&](int i, int j) {
       if (i != gillRing) return false;
-      return j == gillPoint - 1 || j == gillPoint || j == kAround - gillPoint - 1 || j == kAround - gillPoint;
+      return j == gillPoint || j == kAround - gillPoint - 1;
     };
     for (int i = 0; i + 1 < kRings; ++i) {
       const bool mouth = m_geo.vertices[ring(i, 0)].p1 >= kMouthStart;
@@ -281,18 +281,20 @@ class CBuilder {
     const float s = sh.pectoralS, yc = sh.pectoralY;
     const float rootX = side * (m_profile.SurfaceX(s, yc) - 0.004f);
     const float phi = 1.75f;  // about 100 degrees from the tail direction
-    const XVector3 d = {side * std::sin(phi), -0.15f, -std::cos(phi)};
+    const XVector3 d = {side * std::sin(phi), sh.pectoralFlat ? -0.45f : -0.15f, -std::cos(phi)};
     XVector3 n = Normalize(Cross({0, 1, 0}, d));
     if (n.x * side < 0) n = Mul(n, -1);
-    n = Normalize(Add(n, {0, 0.8f, 0}));
+    n = sh.pectoralFlat ? Normalize({side * 0.3f, 1.0f, 0}) : Normalize(Add(n, {0, 0.8f, 0}));
     const uint32_t first = static_cast<uint32_t>(m_geo.vertices.size());
     for (int r = 0; r < kRows; ++r) {
       const float v = -1.0f + 2.0f * r / (kRows - 1);
       for (int c = 0; c < kCols; ++c) {
         const float a = static_cast<float>(c) / (kCols - 1);
         const float width = sh.pectoralHeight * 0.5f * (1.0f - 0.55f * a * a) * (1.0f + 0.4f * a);
-        XVector3 p = {rootX, yc + v * width, s - 0.01f};
+        XVector3 p = sh.pectoralFlat ? XVector3{rootX, yc, s - 0.01f + v * width * 1.6f}
+                                     : XVector3{rootX, yc + v * width, s - 0.01f};
         p = Add(p, Mul(d, a * sh.pectoralLength));
+        if (sh.pectoralFlat) p.z -= a * a * sh.pectoralLength * 0.35f;  // the trailing tip
         AddVertex(p, FishPart::Pectoral, 0.5f + 0.5f * v, a, n);
       }
     }

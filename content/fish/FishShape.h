@@ -42,6 +42,7 @@ struct FishShape {
   TailKind tail = TailKind::Forked;
   float tailLength = 0.3f, tailHeight = 0.4f;
   float pectoralS = 0.7f, pectoralY = -0.05f, pectoralLength = 0.12f, pectoralHeight = 0.08f;
+  bool pectoralFlat = false;  // a wing rooted along the body (sharks) instead of an upright paddle
   float pelvicS = 0.6f, pelvicLength = 0.1f, pelvicWidth = 0.05f;
   float eyeS = 0.88f, eyeY = 0.03f, eyeRadius = 0.04f;
   float gillS = 0.76f, gillY = 0.0f;

@@ -330,6 +330,7 @@ uint32_t PaintShark(const FishPaintInput& in) {
   const float boundary = -0.15f + 0.08f * std::sin(in.s * 14.0f);
   Rgb c = Mix(white, grey, Smooth(boundary - 0.06f, boundary + 0.06f, h));
   c = Mix(c, dark, Smooth(0.4f, 1.0f, h));
+  c = Mix(c, grey, Smooth(0.93f, 0.99f, in.s) * 0.8f);  // no white beak at the snout tip
   // The pale flank stripe reaching forward from the pelvic fins.
   c = Mix(c, Hex(0xe8e8e2), Band(h, -0.05f, 0.06f, 0.05f) * Smooth(0.2f, 0.3f, in.s) * Smooth(0.55f, 0.45f, in.s) * 0.8f);
   return Out(Shade(c, 1.0f + 0.04f * (content::ValueNoise(3u, in.s * 30, in.y * 30) - 0.5f)));
@@ -575,7 +576,8 @@ FishShape SharkShape() {
   f.tail = TailKind::Shark;
   f.tailLength = 0.3f;
   f.tailHeight = 0.3f;
-  f.pectoralS = 0.66f, f.pectoralY = -0.06f, f.pectoralLength = 0.18f, f.pectoralHeight = 0.08f;
+  f.pectoralS = 0.66f, f.pectoralY = -0.06f, f.pectoralLength = 0.17f, f.pectoralHeight = 0.06f;
+  f.pectoralFlat = true;
   f.pelvicS = 0.3f, f.pelvicLength = 0.07f, f.pelvicWidth = 0.05f;
   f.eyeS = 0.9f, f.eyeY = 0.015f, f.eyeRadius = 0.012f;
   f.gillS = 0.8f, f.gillY = -0.01f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,11 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 // Generates the packages once per test program into a folder of the build tree.
 const fs::path& GeneratedFolder() {
   static const fs::path folder = [] {
-    fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "content_fish" / "a";
+    // One folder per test process: ctest may run the tests side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string leaf = std::string("gen-") + info->test_suite_name() + "-" + info->name();
+    std::replace(leaf.begin(), leaf.end(), '/', '_');
+    const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "content_fish" / leaf;
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string error;
@@ -252,7 +257,7 @@ TEST(FishCatalogue, ShipsTheDefaultAndPackSpecies) {
 }
 
 TEST(FishCatalogue, TwoGenerationsAreByteIdentical) {
-  const fs::path second = fs::path(LR_BINARY_DIR) / "test-output" / "content_fish" / "b";
+  const fs::path second = GeneratedFolder().string() + "-again";
   fs::remove_all(second);
   fs::create_directories(second);
   std::string error;
@@ -270,6 +275,7 @@ TEST(FishCatalogue, TwoGenerationsAreByteIdentical) {
 
 TEST(FishCatalogue, ContactSheetShowsEverySpecies) {
   const fs::path png = fs::path(LR_BINARY_DIR) / "test-output" / "content_fish" / "contact-sheet.png";
+  // (only this test writes the sheet, so its path is fixed)
   std::string error;
   ASSERT_TRUE(WriteContactSheet(GeneratedFolder().string(), png.string(), error)) << error;
   const std::vector<uint8_t> bytes = ReadFile(png);
