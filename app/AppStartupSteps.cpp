@@ -1,6 +1,7 @@
 #include "app/AppStartupSteps.h"
 
 #include "app/ProgramRegistration.h"
+#include "package/Path.h"
 #include "platform/System.h"
 #include "settings/SettingsFile.h"
 
@@ -9,6 +10,10 @@ void CAppStartupSteps::LocateProgram(StartupState& state)
   ProgramLocation location = LocateAndRegisterProgram();
   state.programFolder = location.folder;
   state.programFile = location.file;
+  state.musicListFile = location.folder;
+  AppendPath(state.musicListFile, MUSIC_LIST_FILE);
+  state.randomFishFile = location.folder;
+  AppendPath(state.randomFishFile, RANDOM_FISH_FILE);
   m_programFolder = location.folder;
 }
 

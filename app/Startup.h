@@ -18,6 +18,10 @@ struct StartupState {
   ParsedCommandLine run;        // the mode that runs (second parse, with the settings-file override)
   std::string programFolder;    // ends in "\"
   std::string programFile;      // programFolder + "Lumareef.scr"
+  // The list files in the program folder, handed to the music player and the fish catalogue; neither
+  // is read at this point.
+  std::string musicListFile;    // "Musics.txt"
+  std::string randomFishFile;   // "RandomFish"
 };
 
 // The operations the sequence calls, in the order RunStartup and RunModeStep call them.

@@ -84,6 +84,8 @@ TEST_F(AppStartupSteps, FirstStartWritesTheDefaults)
   EXPECT_STREQ(text, "<none>");
   EXPECT_EQ(steps.Settings().fishSlots[6], 7001);
   EXPECT_EQ(HostPath(state.programFolder), m_folder);
+  EXPECT_EQ(state.musicListFile, state.programFolder + "Musics.txt");
+  EXPECT_EQ(state.randomFishFile, state.programFolder + "RandomFish");
 }
 
 TEST_F(AppStartupSteps, SettingsFileIsStoredAndTheRecordFollowsIt)
