@@ -1,0 +1,56 @@
+#pragma once
+// A fish: a creature whose turns, pitch and displacement act on its body chain, whose frame is read
+// back from the chain after each step, and which senses the obstacles around it. The mesh model
+// (drawing and deformation) is bound to it by the fish world.
+#include <memory>
+
+#include "sim/BodyAnimator.h"
+#include "sim/Creature.h"
+#include "sim/EnvSensor.h"
+
+class CFishWorld;
+
+constexpr double FISH_PROXIMITY_SECONDS = 1.0;
+constexpr double FISH_BUBBLE_DASH_SECONDS = 2.5;
+constexpr float FISH_BUBBLE_REACH = 4.0f;
+constexpr float FISH_BUBBLE_CALM_STEER = 10.0f;
+constexpr float FISH_SAFETY_BOX_SCALE = 1.5f;
+constexpr float FISH_SAFETY_INSET = 10.0f;
+
+class CFish : public CCreature {
+public:
+  CFish();
+
+  // Binding a model: the chain from its box, the body box, size = 2 x the bounding radius, oriented
+  // along +x with the turn state reset.
+  void BindModelBox(const CBox3& box, float boundingRadius);
+  // Copies the species' values into the fish's own record and applies the speeds.
+  void ApplyAttributes(const CFishAttributes& attributes);
+
+  void Place(const Vec3& p, const Vec3& up, const Vec3& forward) override;
+  // The fish step: metabolism, intention check, sensor, probe phase and behaviour, body, bubbles.
+  void Update() override;
+  Vec3 School() override { return CCreature::School(); }
+  void SetSpecies(int id) override;
+  void SyncFrame() override;
+  void ApplyDefaults() override;
+  void Yaw(float angle, float rate) override;
+  void Pitch(float angle, float rate) override;
+  void SetSpeed(float value) override;
+  void Displace(const Vec3& d) override;
+  Vec3 HeightCorrection() override;
+  Vec3 MouthPosition() const override;
+  const CFishAttributes* Attributes() const override { return attributes.get(); }
+  // The push of the bubble column on a fish that swims into it.
+  void BubbleReaction();
+
+  CFishWorld* fishWorld = nullptr;  // not owned; set when added to a world
+  CBodyAnimator animator;
+  std::unique_ptr<CFishAttributes> attributes;
+  CEnvSensor sensor;
+  CIntervalTimer proximityTimer{FISH_PROXIMITY_SECONDS};
+  float texturePhase[2];
+  bool reversedScroll = false;
+  CBox3 modelBox;
+  bool hasModelBox = false;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The aquarium's world: the fish, the tank's obstacle meshes, the bubble column, food dropping and
+// picking a fish with the mouse.
+#include <memory>
+#include <vector>
+
+#include "sim/AgentWorld.h"
+#include "sim/Fish.h"
+
+class CMeshShape;
+
+constexpr float FISH_WORLD_SPEED_FACTOR = 3.0f;
+constexpr float FISH_WORLD_STEERING_GAIN = 2.5f;
+constexpr float CURTAIN_COLUMN_X = -1.7e38f;
+
+class CFishWorld : public CAgentWorld {
+public:
+  // Seeds the program generator from the clock's time.
+  explicit CFishWorld(CSimClock& clock);
+  ~CFishWorld() override;
+
+  // World references, table entry, fish list, random placement. The bounds must be set first.
+  void AddFish(const std::shared_ptr<CFish>& fish);
+  void RemoveOneFish(int species);
+  // Removes as many fish of the species (characters 5 to 8 of the key, "Fish1011") as the first
+  // one's attribute count.
+  void RemoveSpecies(const char* key);
+  void RemoveAllFish();
+  void ReplaceAllFish();
+  // Random placement in the bounds box (angle, then x, y, z draws).
+  void PlaceAtRandom(CSteerAgent& agent) const;
+
+  // A copy of `positions` (not kept) and 16-bit triangle indices become a mesh obstacle.
+  void AddObstacleMesh(const Vec3* positions, int vertexCount, const uint16_t* indices, int indexCount);
+  void ClearObstacles();
+
+  void SetBubbleColumn(const Vec3& point, bool curtain);
+  const Vec3& BubbleColumn() const { return m_bubbleColumn; }
+
+  // A click in normalised device coordinates with the camera's projection and view: the nearest fish
+  // under it dashes.
+  bool Pick(float x, float y, const Matrix4& projection, const Matrix4& view);
+  // Pellets a quarter of the way into the tank box under the click.
+  bool DropFood(int type, const CFoodModel* model, float x, float y, const Matrix4& projection, const Matrix4& view);
+
+  const std::vector<std::shared_ptr<CFish>>& FishList() const { return m_fish; }
+  bool lighting = false;
+  bool secondTexture = false;
+  float speedFactor = FISH_WORLD_SPEED_FACTOR;
+  float steeringGain = FISH_WORLD_STEERING_GAIN;
+
+private:
+  struct ObstacleMesh {
+    std::shared_ptr<CCollider> collider;
+    std::unique_ptr<Vec3[]> positions;
+    std::unique_ptr<uint16_t[]> indices;
+  };
+  std::vector<std::shared_ptr<CFish>> m_fish;
+  std::vector<ObstacleMesh> m_obstacleMeshes;
+  Vec3 m_bubbleColumn;
+};
+
+// Clips the segment a-b against the box (slab test, axes x, y, z); on a hit the entry and exit points.
+bool SegmentBox(const Vec3& a, const Vec3& b, const CBounds& box, Vec3* entry, Vec3* exit);
+// The species id of a package or key name: the integer value of characters 5 to 8 ("Fish1011").
+int SpeciesFromName(const char* name);
