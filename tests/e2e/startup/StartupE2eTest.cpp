@@ -335,6 +335,44 @@ TEST_F(StartupE2e, HandsOverToTheSettingsDialogAndTheDesktopAquarium)
   }
 }
 
+TEST_F(StartupE2e, CommandLineModesAsTheProcessRunsThem)
+{
+  // A window of the test's own stands in for the display control panel's preview and the desktop.
+  CFakeInstance host("Host", false);
+  const std::string parent = std::to_string(reinterpret_cast<uintptr_t>(host.Window()));
+  struct Case {
+    std::string arguments;
+    const char* title; // nullptr: no window, the process ends after start-up
+    bool child;
+  };
+  const Case cases[] = {
+      {"", nullptr, false},
+      {"/c", nullptr, false},
+      {"/c:" + parent, nullptr, false},
+      {"/a " + parent, nullptr, false},
+      {"/S", "Lumareef", false},
+      {"-d 0", "Lumareef", false},
+      {"-d " + parent, "Lumareef Desktop", true},
+      {"/p " + parent, "Lumareef", true},
+  };
+  for (const Case& c : cases) {
+    DWORD id = StartProgram(c.arguments);
+    ASSERT_NE(id, 0u) << c.arguments;
+    DWORD exitCode = 1;
+    if (c.title == nullptr) {
+      EXPECT_TRUE(m_processes.WaitForExit(id, kStartTimeout, &exitCode)) << c.arguments;
+      EXPECT_EQ(exitCode, 0u) << c.arguments;
+      continue;
+    }
+    HWND window = e2e::WaitForWindow(kAquariumClass, c.title, kStartTimeout, id);
+    ASSERT_NE(window, nullptr) << c.arguments;
+    EXPECT_EQ(GetParent(window), c.child ? host.Window() : nullptr) << c.arguments;
+    ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000)) << c.arguments;
+    EXPECT_TRUE(m_processes.WaitForExit(id, kStartTimeout, &exitCode)) << c.arguments;
+    EXPECT_EQ(exitCode, 0u) << c.arguments;
+  }
+}
+
 TEST_F(StartupE2e, RelaunchStartsTheAquariumFromTheCurrentFolderAtIdlePriority)
 {
   char saved[MAX_PATH];
