@@ -1,0 +1,289 @@
+// The shipped tanks as the program reads them: every package opens with the product's reader, its
+// meshes parse to their exact end, flow tables match their water meshes, the settings block is
+// 56 bytes, every named texture is there, the front sand is exactly 100 wide, and the collision
+// shapes face the open water and leave the middle of the tank free.
+#include "content/tank/TankPackage.h"
+#include "content/tank/TankScenes.h"
+#include "mesh/TankMesh.h"
+#include "package/VmfPackage.h"
+#include "package/image/ImageDecode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+const std::string kDir = std::string(LR_BINARY_DIR) + "/content_tank_test";
+
+class TankPackages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::create_directories(kDir);
+        for (int n = 0; n < content::kTankCount; ++n)
+            if (!content::WriteTankPackage(n, kDir, error)) {
+                ok = false;
+                return;
+            }
+        ok = true;
+    }
+    void SetUp() override { ASSERT_TRUE(ok) << error; }
+    static std::string Path(int n) { return kDir + "/" + content::TankPackageName(n) + ".vmf"; }
+    static bool ok;
+    static std::string error;
+};
+bool TankPackages::ok = false;
+std::string TankPackages::error;
+
+// Reads a .m8 member to its exact end; fails the test otherwise.
+bool ReadMesh(CVmfPackage& p, const std::string& member, CTankMesh& mesh)
+{
+    const CDataBlock* b = p.Read(member);
+    if (!b)
+        return false;
+    const char* reason = nullptr;
+    EXPECT_TRUE(ReadTankMesh(b->Data(), b->Size(), mesh, &reason)) << member << ": " << (reason ? reason : "");
+    EXPECT_EQ(mesh.BytesRead(), b->Size()) << member << " has bytes after its node record";
+    return mesh.Root() != nullptr;
+}
+
+float F32(const uint8_t* p)
+{
+    float f;
+    std::memcpy(&f, p, 4);
+    return f;
+}
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+TEST_F(TankPackages, SettingsNameAndMeshesReadAsTheProgramReadsThem)
+{
+    for (int n = 0; n < content::kTankCount; ++n) {
+        SCOPED_TRACE(content::TankPackageName(n));
+        CVmfPackage p;
+        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        EXPECT_EQ(p.HeaderName(), content::TankPackageName(n));
+
+        const CDataBlock* info = p.Read("Info.txt");
+        ASSERT_NE(info, nullptr);
+        EXPECT_GT(std::strlen(reinterpret_cast<const char*>(info->Data())), 3u);
+
+        const CDataBlock* set = p.Read("TankSet");
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->Size(), 56u);
+        float s[14];
+        for (int i = 0; i < 14; ++i)
+            s[i] = F32(set->Data() + i * 4);
+        EXPECT_LT(s[0], 0.0f);
+        EXPECT_GT(s[1], 0.0f);
+        EXPECT_GT(std::hypot(s[4], std::hypot(s[5], s[6])), 0.5f);
+        EXPECT_LT(s[5], 0.0f); // light from above
+        EXPECT_LT(s[7], s[8]);
+        EXPECT_LT(s[9], s[10]);
+        EXPECT_LT(s[11], s[12]);
+        EXPECT_GT(s[3], s[11]); // bubble source inside the fish box's depth
+        EXPECT_LT(s[3], s[12]);
+        EXPECT_GT(s[13], 0.5f);
+        EXPECT_LT(s[13], 1.0f);
+
+        CTankMesh fs, bs;
+        ASSERT_TRUE(ReadMesh(p, "FS.m8", fs));
+        ASSERT_TRUE(ReadMesh(p, "BS.m8", bs));
+        // Exactly 100 wide: the camera fits this width to the screen and the wide-screen rule
+        // checks for it.
+        EXPECT_EQ(fs.Root()->box.max[0] - fs.Root()->box.min[0], 100.0f);
+        // The bubble source stands on (just above) the sand.
+        EXPECT_GT(s[2], fs.Root()->box.min[1]);
+        for (const char* m : {"FS.m8", "BS.m8", "D0.m8", "D1.m8"}) {
+            CTankMesh mesh;
+            if (!ReadMesh(p, m, mesh))
+                continue;
+            const TankNode* r = mesh.Root();
+            EXPECT_EQ(r->flags, 0x000B) << m;
+            EXPECT_EQ(r->vertexFormat, 0x112u) << m;
+            ASSERT_EQ(r->subsets.size(), r->materials.size()) << m;
+            // Every texture a mesh names is a member that decodes at 256 x 256.
+            for (const std::string& t : r->textureNames) {
+                ASSERT_FALSE(t.empty()) << m;
+                const CDataBlock* tex = p.Read(t);
+                ASSERT_NE(tex, nullptr) << t;
+                CImage img;
+                ASSERT_TRUE(DecodeImage(tex->Data(), tex->Size(), img)) << t;
+                EXPECT_EQ(img.width, 256u) << t;
+                EXPECT_EQ(img.height, 256u) << t;
+            }
+            // Tank textures are drawn clamped: coordinates stay in 0..1.
+            for (uint32_t v = 0; v < r->vertexCount; ++v) {
+                const uint8_t* vx = r->vertices.data() + size_t(v) * r->stride;
+                const float u = F32(vx + 24), w = F32(vx + 28);
+                ASSERT_TRUE(u >= -0.001f && u <= 1.001f && w >= -0.001f && w <= 1.001f) << m << " vertex " << v;
+            }
+        }
+    }
+}
+
+TEST_F(TankPackages, FlowTablesMatchTheirWaterSurfaces)
+{
+    for (int n = 0; n < content::kTankCount; ++n) {
+        SCOPED_TRACE(content::TankPackageName(n));
+        CVmfPackage p;
+        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        for (const auto& [meshName, tableName] : {std::pair<const char*, const char*>{"FW.m8", "FW.set"}, {"BW.m8", "BW.set"}}) {
+            CTankMesh water;
+            ASSERT_TRUE(ReadMesh(p, meshName, water));
+            const TankNode* w = water.Root();
+            EXPECT_EQ(w->vertexFormat, 0x102u); // position and one texture pair, 20 bytes
+            const CDataBlock* t = p.Read(tableName);
+            ASSERT_NE(t, nullptr);
+            ASSERT_GE(t->Size(), 4u);
+            const uint16_t vertices = U16(t->Data()), points = U16(t->Data() + 2);
+            EXPECT_EQ(vertices, w->vertexCount) << tableName;
+            ASSERT_EQ(t->Size(), 4u + 2u * vertices + 12u * points) << tableName;
+            ASSERT_GT(points, 1u);
+            for (uint16_t i = 0; i < vertices; ++i)
+                ASSERT_LT(U16(t->Data() + 4 + 2 * i), points) << tableName << " vertex " << i;
+            // Flow points lie on the surface they steer.
+            for (uint16_t k = 0; k < points; ++k) {
+                const float x = F32(t->Data() + 4 + 2 * vertices + 12 * k);
+                EXPECT_GE(x, w->box.min[0]);
+                EXPECT_LE(x, w->box.max[0]);
+            }
+        }
+    }
+}
+
+// Möller-Trumbore: distance along the ray to the triangle, or a negative value.
+float RayTriangle(const float o[3], const float d[3], const float a[3], const float b[3], const float c[3], float n[3])
+{
+    const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const float p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+    const float det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+    if (std::fabs(det) < 1e-9f)
+        return -1.0f;
+    const float t0[3] = {o[0] - a[0], o[1] - a[1], o[2] - a[2]};
+    const float u = (t0[0] * p[0] + t0[1] * p[1] + t0[2] * p[2]) / det;
+    if (u < 0.0f || u > 1.0f)
+        return -1.0f;
+    const float q[3] = {t0[1] * e1[2] - t0[2] * e1[1], t0[2] * e1[0] - t0[0] * e1[2], t0[0] * e1[1] - t0[1] * e1[0]};
+    const float v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) / det;
+    if (v < 0.0f || u + v > 1.0f)
+        return -1.0f;
+    // The obstacle's contact normal as the fish world computes it, (a - b) x (c - a), is negated
+    // when the mesh is tested against a fish's probe: (b - a) x (c - a) is what the fish sees.
+    n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+    n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+    n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+    return (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+}
+
+TEST_F(TankPackages, CollisionShapesFaceTheWaterAndLeaveTheMiddleOpen)
+{
+    for (int n = 0; n < content::kTankCount; ++n) {
+        SCOPED_TRACE(content::TankPackageName(n));
+        CVmfPackage p;
+        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        const CDataBlock* set = p.Read("TankSet");
+        ASSERT_NE(set, nullptr);
+        float s[14];
+        for (int i = 0; i < 14; ++i)
+            s[i] = F32(set->Data() + i * 4);
+        const float centre[3] = {(s[7] + s[8]) * 0.5f, (s[9] + s[10]) * 0.5f, (s[11] + s[12]) * 0.5f};
+        CTankMesh fc, bc;
+        ASSERT_TRUE(ReadMesh(p, "FC.m8", fc));
+        ASSERT_TRUE(ReadMesh(p, "BC.m8", bc));
+        size_t triangles = 0;
+        for (const CTankMesh* m : {&fc, &bc}) {
+            const TankNode* r = m->Root();
+            EXPECT_TRUE(r->vertexFormat & 0x002); // the fish world needs positions
+            triangles += r->indices.size() / 3;
+            // Open water: no obstacle point in the middle third of the fish box.
+            for (uint32_t v = 0; v < r->vertexCount; ++v) {
+                float q[3];
+                ASSERT_TRUE(r->Position(v, q));
+                const bool inside = std::fabs(q[0] - centre[0]) < (s[8] - s[7]) / 6 &&
+                                    std::fabs(q[1] - centre[1]) < (s[10] - s[9]) / 6 &&
+                                    std::fabs(q[2] - centre[2]) < (s[12] - s[11]) / 6;
+                ASSERT_FALSE(inside) << "obstacle vertex " << v << " in the open middle";
+            }
+        }
+        EXPECT_GT(triangles, 400u); // more than a floor: the rocks and decorations are there too
+        // Rays from the middle, downwards and out to the sides: the first obstacle surface each
+        // one meets faces back towards the water, so a fish is pushed away from it, not into it.
+        int hits = 0;
+        for (float dx : {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f})
+            for (float dz : {-0.5f, 0.0f, 0.5f}) {
+                const float len = std::sqrt(dx * dx + 1.0f + dz * dz);
+                const float d[3] = {dx / len, -1.0f / len, dz / len};
+                float best = 1e30f, normal[3] = {0, 0, 0};
+                for (const CTankMesh* m : {&fc, &bc}) {
+                    const TankNode* r = m->Root();
+                    for (size_t t = 0; t + 2 < r->indices.size(); t += 3) {
+                        float a[3], b[3], c[3], nn[3];
+                        r->Position(r->indices[t], a);
+                        r->Position(r->indices[t + 1], b);
+                        r->Position(r->indices[t + 2], c);
+                        const float dist = RayTriangle(centre, d, a, b, c, nn);
+                        if (dist > 0.0f && dist < best) {
+                            best = dist;
+                            std::memcpy(normal, nn, sizeof normal);
+                        }
+                    }
+                }
+                if (best < 1e30f) {
+                    ++hits;
+                    EXPECT_LT(normal[0] * d[0] + normal[1] * d[1] + normal[2] * d[2], 0.0f)
+                        << "surface hit along (" << dx << ", -1, " << dz << ") faces away from the water";
+                }
+            }
+        EXPECT_EQ(hits, 15); // the floor is everywhere below the middle
+    }
+}
+
+TEST_F(TankPackages, AtLeastOneTankHasBothDecorations)
+{
+    int withBoth = 0;
+    for (int n = 0; n < content::kTankCount; ++n) {
+        CVmfPackage p;
+        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        withBoth += p.Find("D0.m8") > 0 && p.Find("D1.m8") > 0;
+    }
+    EXPECT_GE(withBoth, 1);
+}
+
+TEST_F(TankPackages, TanksAreDistinctScenes)
+{
+    std::map<std::string, int> names;
+    for (int n = 0; n < content::kTankCount; ++n) {
+        CVmfPackage p;
+        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        const CDataBlock* info = p.Read("Info.txt");
+        ASSERT_NE(info, nullptr);
+        names[reinterpret_cast<const char*>(info->Data())]++;
+    }
+    EXPECT_EQ(names.size(), size_t(content::kTankCount));
+    EXPECT_EQ(names.count("Coral Reef"), 1u); // the default tank
+}
+
+TEST_F(TankPackages, GeneratingAgainGivesTheSameBytes)
+{
+    const std::string again = kDir + "/again";
+    std::filesystem::create_directories(again);
+    auto read = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(f), {});
+    };
+    for (int n = 0; n < content::kTankCount; ++n) {
+        std::string error;
+        ASSERT_TRUE(content::WriteTankPackage(n, again, error)) << error;
+        const std::vector<char> first = read(Path(n));
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first == read(again + "/" + content::TankPackageName(n) + ".vmf")) << n;
+    }
+}
+
+} // namespace
