@@ -164,6 +164,13 @@ TEST(Harness, PostsKeysAndSendsMessages)
   LRESULT result = 0;
   ASSERT_TRUE(e2e::Send(test.Window(), WM_USER + 7, 40, 2, 2000, &result));
   EXPECT_EQ(result, 42);
+
+  // Real input goes to the foreground window.
+  ASSERT_TRUE(e2e::BringToForeground(test.Window()));
+  ASSERT_TRUE(e2e::SendKey('G'));
+  EXPECT_TRUE(WaitUntil([&] { return test.LastKey() == 'G'; }, 2000));
+  ASSERT_TRUE(e2e::SendKeys("x"));
+  EXPECT_TRUE(WaitUntil([&] { return test.LastChar() == 'x'; }, 2000));
 }
 
 TEST(Harness, RegistryRoundTrip)
