@@ -4,6 +4,7 @@
 #include "settings/RegistryStore.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -44,11 +45,13 @@ int CRegistryKey::ReadString(const char* name, char* buffer, size_t bufferSize, 
     CopyText(buffer, bufferSize, defaultText);
     return 0;
   }
+  // The default may be the buffer's own text ("keep what is there"); a failed read overwrites it.
+  const std::string fallback = defaultText ? defaultText : "";
   uint32_t type = 0;
   uint32_t size = bufferSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bufferSize);
   if (!ReadValue(name, &type, buffer, &size) || type != REGISTRY_STRING ||
       !TerminateStringValue(buffer, bufferSize, size))
-    CopyText(buffer, bufferSize, defaultText);
+    CopyText(buffer, bufferSize, fallback.c_str());
   return 1;
 }
 

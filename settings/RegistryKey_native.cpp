@@ -1,10 +1,10 @@
 // CRegistryKey over the file-backed store (RegistryStore.h), for builds without a Windows registry.
 // Every operation reads the store file afresh and every change writes it back whole (a temporary file
-// renamed into place), so several processes see each other's changes, as with the registry. Changes
-// hold an exclusive lock on a lock file beside the store from reading to renaming, so that two
-// processes changing different values never lose one of them; readers need no lock, since the
-// rename replaces the file whole. A store file that cannot be read or parsed fails every operation and is never
-// overwritten, so a damaged store is kept for inspection instead of being replaced by an empty one.
+// renamed into place), so several processes see each other's changes, as with the registry. A change
+// holds an exclusive lock on a lock file beside the store from reading to renaming, so two processes
+// changing different values never lose one; readers need no lock, since the rename replaces the file
+// whole. A store file that cannot be read or parsed fails every operation and is never overwritten:
+// a damaged store is kept for inspection instead of being replaced by an empty one.
 #include "settings/RegistryKey.h"
 #include "settings/RegistryStore.h"
 

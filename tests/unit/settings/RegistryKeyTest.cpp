@@ -110,6 +110,10 @@ TEST_F(RegistryKey, ReadStringFallsBackToTheDefault)
     EXPECT_EQ(key.ReadString(c.name, buffer, sizeof buffer, c.defaultText), 1);
     EXPECT_STREQ(buffer, c.expected);
   }
+  // The buffer's own text as the default: a failed read keeps it.
+  char kept[12] = "Tank0003";
+  EXPECT_EQ(key.ReadString("Twelve", kept, sizeof kept, kept), 1);
+  EXPECT_STREQ(kept, "Tank0003");
 }
 
 TEST_F(RegistryKey, ReadWordFallsBackToTheDefault)
