@@ -26,6 +26,13 @@ GfxFormat FindDepthFormat(IGfxSystem& system, uint32_t adapter, GfxDevType type,
   return GFX_FMT_UNKNOWN;
 }
 
+GfxResult ReadDesktopMode(IGfxSystem& system, uint32_t* adapter, SGfxDisplayMode* mode) {
+  if (GfxSucceeded(system.GetAdapterDisplayMode(*adapter, mode))) return GFX_OK;
+  GfxResult r = system.GetAdapterDisplayMode(0, mode);
+  if (GfxSucceeded(r)) *adapter = 0;
+  return r;
+}
+
 namespace {
 
 // The full-screen modes of an adapter as the program uses them, and the formats to try (desktop first).

@@ -122,6 +122,10 @@ class CDeviceList {
   bool m_halExists = false, m_halHasModes = false, m_halWindowed = false, m_halDesktop = false;
 };
 
+// The desktop mode of the adapter in the settings; when it cannot be read, adapter 0's (and *adapter
+// becomes 0). Fails with the system's result when neither can be read (a fatal error).
+GfxResult ReadDesktopMode(IGfxSystem& system, uint32_t* adapter, SGfxDisplayMode* mode);
+
 // Depth formats in order of preference with their depth and stencil bits.
 struct SDepthFormatRule {
   GfxFormat format;

@@ -503,6 +503,10 @@ uint32_t CRecordingDevice::IdOf(IGfxUnknown* object) {
   return o ? o->Id() : 0;
 }
 
+CRecordingDevice* CRecordingDevice::DeviceOf(const std::shared_ptr<SShared>& handle) {
+  return handle ? handle->device : nullptr;
+}
+
 IGfxSurface* CRecordingDevice::BackBuffer() const { return static_cast<CRecSurface*>(m_backBuffer.Get()); }
 
 GfxResult CRecordingDevice::TestCooperativeLevel() {

@@ -239,6 +239,9 @@ class CRecordingDevice final : public IGfxDevice {
 
   // Shared between the device and what it created (objects may outlive the device's last reference).
   struct SShared;
+  // A handle that outlives the device; DeviceOf gives the device while it exists, else null.
+  std::shared_ptr<SShared> Handle() const { return m_shared; }
+  static CRecordingDevice* DeviceOf(const std::shared_ptr<SShared>& handle);
 
  private:
   friend class CRecordedObject;

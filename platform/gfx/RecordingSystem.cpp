@@ -180,7 +180,7 @@ GfxResult CRecordingSystem::CreateDevice(uint32_t adapter, GfxDevType type, GfxW
   auto* created = new CRecordingDevice(caps, *params, behavior, a.desktopMode);
   *params = created->PresentParameters();
   call.params = *params;
-  m_last.Share(created);
+  m_last = created->Handle();
   *device = created;
   return GFX_OK;
 }

@@ -82,9 +82,8 @@ class CRecordingSystem final : public IGfxSystem {
   // The description, changeable between calls (for example to make the desktop mode unreadable).
   SGfxSystemDesc& Desc() { return m_desc; }
   const std::vector<SGfxCreateDeviceCall>& CreateDeviceCalls() const { return m_creates; }
-  // The device made by the last successful CreateDevice; the system keeps one reference to it so
-  // that tests can look at it after the program released it.
-  CRecordingDevice* LastDevice() const { return m_last.Get(); }
+  // The device made by the last successful CreateDevice while it exists (null once released).
+  CRecordingDevice* LastDevice() const { return CRecordingDevice::DeviceOf(m_last); }
 
  private:
   ~CRecordingSystem() override = default;
@@ -93,5 +92,5 @@ class CRecordingSystem final : public IGfxSystem {
   SGfxSystemDesc m_desc;
   uint32_t m_refs = 1;
   std::vector<SGfxCreateDeviceCall> m_creates;
-  CGfxPtr<CRecordingDevice> m_last;
+  std::shared_ptr<CRecordingDevice::SShared> m_last;
 };

@@ -334,6 +334,33 @@ TEST(DeviceList, SelectAndFindDevice) {
   EXPECT_EQ(b.list.FindDevice(GfxDevType(3)), -1);
 }
 
+TEST(DeviceList, ReadDesktopModeFallsBackToAdapterZero) {
+  SGfxSystemDesc desc = OneAdapter();
+  desc.adapters.push_back(GfxTypicalAdapter("Second"));
+  desc.adapters[1].desktopMode.Width = 1280;
+  CGfxPtr<CRecordingSystem> system(new CRecordingSystem(desc));
+  struct {
+    uint32_t adapter;
+    bool firstFails, secondFails;
+    GfxResult result;
+    uint32_t adapterAfter, width;
+  } cases[] = {
+      {1, false, false, GFX_OK, 1, 1280},
+      {1, false, true, GFX_OK, 0, 1024},
+      {5, false, false, GFX_OK, 0, 1024},  // a settings byte beyond the adapters
+      {1, true, true, GFX_E_NOTAVAILABLE, 1, 0},
+  };
+  for (auto& c : cases) {
+    system->Desc().adapters[0].desktopModeFails = c.firstFails;
+    system->Desc().adapters[1].desktopModeFails = c.secondFails;
+    uint32_t adapter = c.adapter;
+    SGfxDisplayMode mode{};
+    EXPECT_EQ(ReadDesktopMode(*system, &adapter, &mode), c.result);
+    EXPECT_EQ(adapter, c.adapterAfter);
+    EXPECT_EQ(mode.Width, c.width);
+  }
+}
+
 TEST(DeviceFormats, BitsAndNames) {
   struct {
     GfxFormat f;

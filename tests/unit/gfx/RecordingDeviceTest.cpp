@@ -468,16 +468,20 @@ TEST(RecordingSystem, CreateDeviceValidatesLikeDirect3D) {
       {"pure needs hardware", GFX_DEVTYPE_REF, MIXED | PURE, full, GFX_E_INVALIDCALL},
       {"windowed", GFX_DEVTYPE_REF, HW | PURE, windowed, GFX_OK},
   };
+  CGfxPtr<IGfxDevice> kept;
   for (auto& c : cases) {
     CGfxPtr<IGfxDevice> dev;
     SGfxPresentParameters pp = c.params;
     EXPECT_EQ(sys->CreateDevice(0, c.type, window, c.behavior, &pp, dev.Out()), c.result) << c.what;
     EXPECT_EQ(bool(dev), c.result == GFX_OK) << c.what;
+    if (dev) kept = dev;
   }
   // A windowed device takes the desktop format for an unknown back-buffer format.
   ASSERT_NE(sys->LastDevice(), nullptr);
   EXPECT_EQ(sys->LastDevice()->PresentParameters().BackBufferFormat, GFX_FMT_X8R8G8B8);
   EXPECT_EQ(sys->LastDevice()->BehaviorFlags(), HW | PURE);
+  kept.Reset();
+  EXPECT_EQ(sys->LastDevice(), nullptr);
   EXPECT_EQ(sys->CreateDeviceCalls().size(), std::size(cases));
   // Injected failures come first.
   sys->Desc().adapters[0].hal.createResult = GFX_E_OUTOFVIDEOMEMORY;

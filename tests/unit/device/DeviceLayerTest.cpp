@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/device/DeviceLayer.h"
+#include "app/device/FrameworkError.h"
+#include "platform/gfx/RecordingSystem.h"
+
+namespace {
+
+bool AquariumCheck(const SGfxCaps& caps, uint32_t behavior, GfxFormat) {
+  if (behavior & GFX_CREATE_HARDWARE_VERTEXPROCESSING) return false;
+  return (caps.SrcBlendCaps & GFX_PBLENDCAPS_SRCALPHA) && (caps.DestBlendCaps & GFX_PBLENDCAPS_INVSRCALPHA);
+}
+
+// A window and scene that write down what they are asked to do. Like a scene with a dynamic vertex
+// buffer, it holds a default-pool buffer between Restore and Lose.
+class CFakeHost final : public IDeviceHost {
+ public:
+  GfxResult LoadDeviceResources() override {
+    log.push_back("Load");
+    return loadResult;
+  }
+  GfxResult RestoreDeviceResources() override {
+    log.push_back("Restore");
+    if (device) device->CreateVertexBuffer(240, GFX_USAGE_DYNAMIC | GFX_USAGE_WRITEONLY, 0x142, GFX_POOL_DEFAULT,
+                                           dynamicBuffer.Out());
+    return GFX_OK;
+  }
+  void LoseDeviceResources() override {
+    log.push_back("Lose");
+    if (!leakOnLose) dynamicBuffer.Reset();
+  }
+  void UnloadDeviceResources() override {
+    log.push_back("Unload");
+    dynamicBuffer.Reset();
+  }
+  GfxWindow DeviceWindow() override { return reinterpret_cast<GfxWindow>(0x10); }
+  void GetClientSize(uint32_t* w, uint32_t* h) override {
+    *w = clientWidth;
+    *h = clientHeight;
+  }
+  void SetWindowStyle(bool fullScreen) override { log.push_back(fullScreen ? "StyleFull" : "StyleWindow"); }
+  void PlaceWindow() override { log.push_back("Place"); }
+  void DeviceCreated(IGfxDevice& d, GfxFormat format) override {
+    log.push_back("Created");
+    device = &d;
+    createdFormat = format;
+  }
+  void DeviceReset(bool fullScreen) override { log.push_back(fullScreen ? "ResetFull" : "ResetWindow"); }
+  void DeviceReady() override { log.push_back("Ready"); }
+
+  std::string Log() const {
+    std::string s;
+    for (const std::string& e : log) s += (s.empty() ? "" : " ") + e;
+    return s;
+  }
+  std::vector<std::string> log;
+  IGfxDevice* device = nullptr;  // not owned: the layer's
+  CGfxPtr<IGfxVertexBuffer> dynamicBuffer;
+  GfxResult loadResult = GFX_OK;
+  bool leakOnLose = false;
+  GfxFormat createdFormat = GFX_FMT_UNKNOWN;
+  uint32_t clientWidth = 400, clientHeight = 300;
+};
+
+class DeviceLayerTest : public ::testing::Test {
+ protected:
+  void Start(bool fullScreen, SGfxSystemDesc desc = Typical()) {
+    system = CGfxPtr<CRecordingSystem>(new CRecordingSystem(std::move(desc)));
+    ASSERT_EQ(list.Build(*system, {}, AquariumCheck), GFX_OK);
+    GfxResult warning = GFX_OK;
+    ASSERT_EQ(list.ChooseInitialDevice(0, fullScreen, &warning), GFX_OK);
+    layer = std::make_unique<CDeviceLayer>(*system, list, host);
+  }
+  static SGfxSystemDesc Typical() {
+    SGfxSystemDesc d;
+    d.adapters.push_back(GfxTypicalAdapter());
+    return d;
+  }
+  CRecordingDevice& Device() { return *system->LastDevice(); }
+  void TearDown() override {
+    if (layer) layer->ReleaseDevice();
+  }
+
+  CGfxPtr<CRecordingSystem> system;
+  CDeviceList list;
+  CFakeHost host;
+  std::unique_ptr<CDeviceLayer> layer;
+};
+
+TEST_F(DeviceLayerTest, CreateWindowedDevice) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  EXPECT_EQ(host.Log(), "StyleWindow Created Place Load Restore ResetWindow Ready");
+  EXPECT_TRUE(layer->Ready());
+  const SGfxCreateDeviceCall& call = system->CreateDeviceCalls().back();
+  EXPECT_EQ(call.type, GFX_DEVTYPE_HAL);
+  EXPECT_EQ(call.behavior, GFX_CREATE_MIXED_VERTEXPROCESSING);
+  const SGfxPresentParameters& pp = call.params;
+  EXPECT_EQ(pp.Windowed, 1);
+  EXPECT_EQ(pp.BackBufferWidth, 400u);
+  EXPECT_EQ(pp.BackBufferHeight, 300u);
+  EXPECT_EQ(pp.BackBufferFormat, GFX_FMT_X8R8G8B8);  // the desktop's
+  EXPECT_EQ(pp.BackBufferCount, 1u);
+  EXPECT_EQ(pp.SwapEffect, GFX_SWAPEFFECT_DISCARD);
+  EXPECT_EQ(pp.hDeviceWindow, host.DeviceWindow());
+  EXPECT_EQ(pp.EnableAutoDepthStencil, 1);
+  EXPECT_EQ(pp.AutoDepthStencilFormat, GFX_FMT_D16);
+  EXPECT_EQ(host.createdFormat, GFX_FMT_X8R8G8B8);
+  EXPECT_EQ(layer->Width(), 400u);
+  EXPECT_EQ(layer->Height(), 300u);
+  EXPECT_EQ(layer->Bits(), 32u);
+  EXPECT_EQ(layer->BackBufferDesc().Width, 400u);
+  ASSERT_NE(layer->EmptyCursor(), nullptr);
+  SGfxSurfaceDesc cursor{};
+  layer->EmptyCursor()->GetDesc(&cursor);
+  EXPECT_EQ(cursor.Width, 1u);
+  EXPECT_EQ(cursor.Format, GFX_FMT_A8R8G8B8);
+}
+
+TEST_F(DeviceLayerTest, CreateFullScreenDeviceInTheChosenMode) {
+  Start(true);
+  uint32_t w = 800, h = 600, bits = 32;
+  ASSERT_EQ(list.FindFullScreenMode(&w, &h, &bits), GFX_FMT_X8R8G8B8);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  EXPECT_EQ(host.Log(), "StyleFull Created Load Restore ResetFull Ready");
+  const SGfxPresentParameters& pp = system->CreateDeviceCalls().back().params;
+  EXPECT_EQ(pp.Windowed, 0);
+  EXPECT_EQ(pp.BackBufferWidth, 800u);
+  EXPECT_EQ(pp.BackBufferHeight, 600u);
+  EXPECT_EQ(pp.BackBufferFormat, GFX_FMT_X8R8G8B8);
+  EXPECT_EQ(pp.hDeviceWindow, nullptr);
+  EXPECT_EQ(system->CreateDeviceCalls().back().focusWindow, host.DeviceWindow());
+  EXPECT_EQ(layer->Bits(), 32u);
+}
+
+TEST_F(DeviceLayerTest, CreationFailuresAreReturned) {
+  SGfxSystemDesc desc = Typical();
+  desc.adapters[0].hal.createResult = GFX_E_OUTOFVIDEOMEMORY;
+  desc.adapters[0].hal.createFailures = 1;
+  Start(false, desc);
+  EXPECT_EQ(layer->CreateDevice(), GFX_E_OUTOFVIDEOMEMORY);
+  EXPECT_EQ(layer->Device(), nullptr);
+  EXPECT_FALSE(layer->Ready());
+  EXPECT_EQ(host.Log(), "StyleWindow");
+  // The application's fallback tries again.
+  EXPECT_EQ(layer->CreateDevice(), GFX_OK);
+
+  CFakeHost failing;
+  failing.loadResult = D3DAPPERR_MEDIANOTFOUND;
+  CDeviceLayer other(*system, list, failing);
+  EXPECT_EQ(other.CreateDevice(), D3DAPPERR_MEDIANOTFOUND);
+  EXPECT_FALSE(other.Ready());
+  other.ReleaseDevice();
+}
+
+TEST_F(DeviceLayerTest, LostDeviceWaitsThenResets) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  host.log.clear();
+  bool draw = false;
+  ASSERT_EQ(layer->PrepareFrame(&draw), GFX_OK);
+  EXPECT_TRUE(draw);
+
+  Device().SetCooperativeState(GFX_E_DEVICELOST);
+  ASSERT_EQ(layer->PrepareFrame(&draw), GFX_OK);
+  EXPECT_FALSE(draw);
+  EXPECT_EQ(host.Log(), "");
+
+  // While lost, the desktop changed to 16 bits; the window's back buffer follows it.
+  Device().SetCooperativeState(GFX_E_DEVICENOTRESET);
+  system->Desc().adapters[0].desktopMode.Format = GFX_FMT_R5G6B5;
+  ASSERT_EQ(layer->PrepareFrame(&draw), GFX_OK);
+  EXPECT_FALSE(draw);
+  EXPECT_EQ(host.Log(), "Lose Restore ResetWindow");
+  EXPECT_EQ(Device().PresentParameters().BackBufferFormat, GFX_FMT_R5G6B5);
+  EXPECT_EQ(layer->Bits(), 16u);
+  ASSERT_EQ(layer->PrepareFrame(&draw), GFX_OK);
+  EXPECT_TRUE(draw);
+
+  // A reset that fails is the fatal "Could not reset" error.
+  Device().SetCooperativeState(GFX_E_DEVICENOTRESET);
+  Device().FailNext(GFXCALL_RESET, GFX_E_OUTOFVIDEOMEMORY);
+  EXPECT_EQ(layer->PrepareFrame(&draw), D3DAPPERR_RESIZEFAILED);
+  EXPECT_FALSE(draw);
+}
+
+TEST_F(DeviceLayerTest, ResetFailsWhenTheSceneKeepsDefaultPoolResources) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  host.leakOnLose = true;  // a scene that forgets its dynamic buffer in LoseDeviceResources
+  EXPECT_EQ(layer->Resize(640, 480), D3DAPPERR_RESIZEFAILED);
+  host.leakOnLose = false;
+  EXPECT_EQ(layer->Resize(800, 600), GFX_OK);
+  EXPECT_EQ(Device().PresentParameters().BackBufferWidth, 800u);
+}
+
+TEST_F(DeviceLayerTest, ResizeOnlyWhenTheClientSizeChanged) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  size_t resets = Device().CountCalls(GFXCALL_RESET);
+  EXPECT_EQ(layer->Resize(400, 300), GFX_OK);
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets);
+  EXPECT_EQ(layer->Resize(440, 330), GFX_OK);
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets + 1);
+  EXPECT_EQ(layer->Width(), 440u);
+  EXPECT_EQ(layer->Height(), 330u);
+  EXPECT_TRUE(layer->Ready());
+}
+
+TEST_F(DeviceLayerTest, SwitchBetweenWindowAndFullScreen) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  host.log.clear();
+  ASSERT_EQ(layer->SwitchMode(false, 800, 600, 16), GFX_OK);
+  EXPECT_FALSE(layer->Windowed());
+  EXPECT_EQ(host.Log(), "Lose Restore ResetFull StyleFull");
+  const SGfxPresentParameters& full = Device().PresentParameters();
+  EXPECT_EQ(full.Windowed, 0);
+  EXPECT_EQ(full.BackBufferWidth, 800u);
+  EXPECT_EQ(full.BackBufferFormat, GFX_FMT_R5G6B5);
+  EXPECT_EQ(full.hDeviceWindow, nullptr);
+  EXPECT_EQ(layer->Bits(), 16u);
+
+  // Already there: nothing happens.
+  size_t resets = Device().CountCalls(GFXCALL_RESET);
+  ASSERT_EQ(layer->SwitchMode(false, 800, 600, 16), GFX_OK);
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets);
+  // Another full-screen mode; one not offered becomes mode 0.
+  ASSERT_EQ(layer->SwitchMode(false, 1280, 1024, 32), GFX_OK);
+  EXPECT_EQ(Device().PresentParameters().BackBufferWidth, 640u);
+
+  host.log.clear();
+  host.clientWidth = 320;
+  host.clientHeight = 240;
+  ASSERT_EQ(layer->SwitchMode(true, 0, 0, 0), GFX_OK);
+  EXPECT_TRUE(layer->Windowed());
+  EXPECT_EQ(host.Log(), "Lose Restore ResetWindow StyleWindow Place");
+  const SGfxPresentParameters& win = Device().PresentParameters();
+  EXPECT_EQ(win.Windowed, 1);
+  EXPECT_EQ(win.BackBufferWidth, 320u);
+  EXPECT_EQ(win.BackBufferFormat, GFX_FMT_X8R8G8B8);
+  EXPECT_EQ(win.hDeviceWindow, host.DeviceWindow());
+  resets = Device().CountCalls(GFXCALL_RESET);
+  ASSERT_EQ(layer->SwitchMode(true, 0, 0, 0), GFX_OK);
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets);
+}
+
+TEST_F(DeviceLayerTest, FailedSwitchRestoresThePreviousMode) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  Device().FailNext(GFXCALL_RESET, GFX_E_OUTOFVIDEOMEMORY, 1);
+  EXPECT_EQ(layer->SwitchMode(false, 1024, 768, 32), DEVICE_S_RESTORED);
+  EXPECT_TRUE(layer->Windowed());
+  EXPECT_TRUE(layer->Ready());
+  EXPECT_EQ(Device().PresentParameters().Windowed, 1);
+  EXPECT_EQ(Device().PresentParameters().BackBufferWidth, 400u);
+  EXPECT_EQ(list.CurrentDevice().currentMode, 0u);  // the mode search was undone too
+
+  Device().FailNext(GFXCALL_RESET, GFX_E_OUTOFVIDEOMEMORY, 2);
+  EXPECT_EQ(layer->SwitchMode(false, 1024, 768, 32), D3DAPPERR_RESIZEFAILED);
+  EXPECT_FALSE(layer->Ready());
+}
+
+TEST_F(DeviceLayerTest, SwitchIgnoredWithoutAReadyDevice) {
+  Start(false);
+  EXPECT_EQ(layer->SwitchMode(false, 800, 600, 16), GFX_OK);
+  EXPECT_TRUE(layer->Windowed());
+  EXPECT_EQ(system->CreateDeviceCalls().size(), 0u);
+}
+
+TEST_F(DeviceLayerTest, WindowRefusedForAFullScreenOnlyDevice) {
+  SGfxSystemDesc desc = Typical();
+  desc.adapters[0].hal.caps.Caps2 = 0;
+  desc.adapters[0].ref.present = false;
+  Start(true, desc);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  EXPECT_EQ(layer->SwitchMode(true, 0, 0, 0), D3DAPPERR_NOWINDOWEDHAL);
+  EXPECT_FALSE(layer->Windowed());
+  EXPECT_TRUE(layer->Ready());
+}
+
+TEST_F(DeviceLayerTest, ReleaseReportsLeftOverReferences) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  host.log.clear();
+  IGfxDevice* extra = layer->Device();
+  extra->AddRef();
+  EXPECT_EQ(layer->ReleaseDevice(), D3DAPPERR_NONZEROREFCOUNT);
+  EXPECT_EQ(host.Log(), "Lose Unload");
+  EXPECT_EQ(layer->Device(), nullptr);
+  EXPECT_EQ(extra->Release(), 0u);
+  EXPECT_EQ(system->LastDevice(), nullptr);
+  EXPECT_EQ(layer->ReleaseDevice(), GFX_OK);  // nothing left to release
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  EXPECT_EQ(layer->ReleaseDevice(), GFX_OK);
+}
+
+TEST_F(DeviceLayerTest, FallBackToTheReferenceDevice) {
+  Start(false);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  ASSERT_EQ(layer->FallBackToReference(), GFX_OK);
+  EXPECT_EQ(system->CreateDeviceCalls().back().type, GFX_DEVTYPE_REF);
+  EXPECT_EQ(list.CurrentDevice().type, GFX_DEVTYPE_REF);
+  EXPECT_TRUE(layer->Windowed());
+
+  // A reference device that cannot render into a window starts full screen.
+  SGfxSystemDesc desc = Typical();
+  desc.adapters[0].ref.caps.Caps2 = 0;
+  layer->ReleaseDevice();
+  Start(false, desc);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  ASSERT_EQ(layer->FallBackToReference(), GFX_OK);
+  EXPECT_FALSE(layer->Windowed());
+  EXPECT_EQ(system->CreateDeviceCalls().back().params.Windowed, 0);
+}
+
+TEST_F(DeviceLayerTest, NoReferenceDeviceToFallBackTo) {
+  SGfxSystemDesc desc = Typical();
+  desc.adapters[0].ref.present = false;
+  Start(false, desc);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  EXPECT_EQ(layer->FallBackToReference(), D3DAPPERR_NOCOMPATIBLEDEVICES);
+  EXPECT_NE(layer->Device(), nullptr);  // the hardware device stays
+}
+
+}  // namespace
