@@ -42,7 +42,9 @@ bool WriteContentSheet(const std::string& packageDir, const std::string& pngPath
     if (fish.Empty())
         return false;
 
-    const int tankWidth = std::max(160, fish.Width() / kTankCount - 8);
+    // Tanks two to a row, as wide as the species cells.
+    const int perRow = 2;
+    const int tankWidth = std::max(240, fish.Width() / perRow - 8);
     std::vector<CImage> tanks;
     for (int n = 0; n < kTankCount; ++n) {
         CImage pic = RenderTankPicture(n, tankWidth, error);
@@ -51,10 +53,11 @@ bool WriteContentSheet(const std::string& packageDir, const std::string& pngPath
         tanks.push_back(std::move(pic));
     }
     const int rowHeight = tanks[0].Height() + 8;
-    CImage sheet(std::max(fish.Width(), (tankWidth + 8) * kTankCount), fish.Height() + rowHeight, Rgb(24, 28, 36));
+    const int rows = (kTankCount + perRow - 1) / perRow;
+    CImage sheet(std::max(fish.Width(), (tankWidth + 8) * perRow), fish.Height() + rowHeight * rows, Rgb(24, 28, 36));
     sheet.Draw(fish, 0, 0);
     for (int n = 0; n < kTankCount; ++n)
-        sheet.Draw(tanks[size_t(n)], 4 + n * (tankWidth + 8), fish.Height() + 4);
+        sheet.Draw(tanks[size_t(n)], 4 + (n % perRow) * (tankWidth + 8), fish.Height() + 4 + (n / perRow) * rowHeight);
     if (!WriteFile(pngPath, EncodePng(sheet))) {
         error = "cannot write " + pngPath;
         return false;

@@ -58,7 +58,7 @@ void ComposeCoralReef(CTankComposer& t)
     uint32_t seed = 40;
     for (const Rock& r : wall) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.25f - 2.0f);
-        t.Add(TankLayer::Back, "ReefRock.bmp", Boulder(c, {r.rx, r.ry, r.rz}, seed++));
+        t.Add(TankLayer::Back, "ReefRock.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed++));
         t.AddObstacle(false, CoarseBlob(c, {r.rx * 0.95f, r.ry * 0.95f, r.rz * 0.95f}));
     }
     // Corals and fans on the wall.
@@ -67,6 +67,10 @@ void ComposeCoralReef(CTankComposer& t)
     t.Add(TankLayer::Back, "ReefStag.bmp", StaghornCoral(at(-8, 46, 1.0f), 14.0f, 62));
     t.Add(TankLayer::Back, "ReefStagB.bmp", StaghornCoral(at(40, 42, 2.0f), 13.0f, 63));
     t.Add(TankLayer::Back, "ReefStag.bmp", StaghornCoral(at(-58, 36, 6.0f), 12.0f, 64));
+    t.Add(TankLayer::Back, "ReefStagB.bmp", StaghornCoral(at(-72, 38, 10.0f), 12.0f, 65));
+    t.Add(TankLayer::Back, "ReefStag.bmp", StaghornCoral(at(70, 36, 10.0f), 12.0f, 66));
+    t.Add(TankLayer::Back, "ReefBrain.bmp", BrainCoral(at(-16, 50, 4.0f), 5.0f, 67));
+    t.Add(TankLayer::Back, "ReefBrain.bmp", BrainCoral(at(60, 42, 9.0f), 5.5f, 68));
     t.AddObstacle(false, CoarseBlob(at(-8, 46, 6.0f), {7.0f, 7.0f, 7.0f}));
     t.AddObstacle(false, CoarseBlob(at(40, 42, 6.0f), {7.0f, 7.0f, 7.0f}));
     const TankLook keyed{0, true};

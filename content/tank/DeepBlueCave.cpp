@@ -47,7 +47,7 @@ void ComposeDeepBlueCave(CTankComposer& t)
                          {90, 26, 14, 62, 14},  {-62, 16, 9, 20, 8},   {62, 16, 9, 22, 8}};
     for (const Rock& r : back) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 3.0f);
-        t.Add(TankLayer::Back, seed % 2 ? "CaveRock.bmp" : "CaveRock2.bmp", Boulder(c, {r.rx, r.ry, r.rz}, seed, 0.35f));
+        t.Add(TankLayer::Back, seed % 2 ? "CaveRock.bmp" : "CaveRock2.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed));
         ++seed;
         t.AddObstacle(false, CoarseBlob(c, {r.rx * 0.95f, r.ry * 0.95f, r.rz * 0.95f}));
     }

@@ -58,7 +58,7 @@ void ComposeRockyLagoon(CTankComposer& t)
                          {64, 24, 9, 14, 8, 0}};
     for (const Rock& r : back) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 2.0f);
-        t.Add(TankLayer::Back, r.tex ? "LagoonRock2.bmp" : "LagoonRock.bmp", Boulder(c, {r.rx, r.ry, r.rz}, seed++, 0.32f));
+        t.Add(TankLayer::Back, r.tex ? "LagoonRock2.bmp" : "LagoonRock.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed++));
         t.AddObstacle(false, CoarseBlob(c, {r.rx * 0.95f, r.ry * 0.95f, r.rz * 0.95f}));
     }
     // Plant beds at the back, between the rocks.

@@ -33,6 +33,22 @@ MeshPart Boulder(const Vec3& centre, const Vec3& radii, uint32_t seed, float rou
     return Blob(p);
 }
 
+MeshPart RockPile(const Vec3& centre, const Vec3& radii, uint32_t seed)
+{
+    CSeededRandom rnd(seed);
+    MeshPart out;
+    // Base: wide and low.
+    out.Append(Boulder(centre + Vec3{0, -radii.y * 0.3f, 0}, {radii.x, radii.y * 0.62f, radii.z}, seed, 0.3f));
+    // Upper stones, shifted sideways so the outline steps.
+    const float side = rnd.Range(-0.35f, 0.35f);
+    out.Append(Boulder(centre + Vec3{radii.x * side, radii.y * 0.25f, radii.z * rnd.Range(-0.1f, 0.15f)},
+                       {radii.x * 0.62f, radii.y * 0.55f, radii.z * 0.7f}, seed + 1000, 0.32f));
+    if (radii.y > radii.x * 1.4f) // tall outcrops get a third stone on top
+        out.Append(Boulder(centre + Vec3{-radii.x * side * 0.6f, radii.y * 0.7f, 0},
+                           {radii.x * 0.42f, radii.y * 0.32f, radii.z * 0.5f}, seed + 2000, 0.3f));
+    return out;
+}
+
 MeshPart BrainCoral(const Vec3& base, float radius, uint32_t seed)
 {
     BlobParams p;
@@ -215,25 +231,27 @@ MeshPart Anemone(const Vec3& base, float size, uint32_t seed)
 {
     MeshPart out;
     CSeededRandom rnd(seed);
-    const int n = 14;
+    const int n = 22;
     for (int t = 0; t < n; ++t) {
         const float a = 2.0f * kPi * t / n + rnd.Range(-0.1f, 0.1f);
-        const Vec3 dir = Normalize(Vec3{std::cos(a) * 0.7f, 1.0f, std::sin(a) * 0.7f});
+        const float spread = rnd.Range(0.2f, 0.45f);
+        const Vec3 dir = Normalize(Vec3{std::cos(a) * spread, 1.0f, std::sin(a) * spread});
         std::vector<Vec3> path;
         std::vector<float> radii;
         Vec3 p = base + Vec3{std::cos(a), 0.0f, std::sin(a)} * (size * 0.25f);
         Vec3 d = dir;
         for (int s = 0; s <= 5; ++s) {
             path.push_back(p);
-            radii.push_back(size * 0.07f * (1.0f - 0.6f * s / 5.0f));
-            d = Normalize(d + Vec3{std::cos(a), -0.15f, std::sin(a)} * 0.18f);
-            p += d * (size * 0.16f);
+            radii.push_back(size * 0.06f * (1.0f - 0.6f * s / 5.0f));
+            // Tentacles rise, then droop gently outwards at their tips.
+            d = Normalize(d + Vec3{std::cos(a) * 0.12f + rnd.Range(-0.05f, 0.05f), -0.06f * s, std::sin(a) * 0.12f});
+            p += d * (size * 0.14f);
         }
         out.Append(Tube(path, radii, 6, 1.0f, true));
     }
     BlobParams body;
     body.centre = base;
-    body.radii = {size * 0.35f, size * 0.22f, size * 0.35f};
+    body.radii = {size * 0.34f, size * 0.3f, size * 0.34f};
     body.seed = seed;
     body.roughness = 0.05f;
     body.rings = 8;
