@@ -3,6 +3,13 @@
 // Wine (or Windows). Windows-only test code; every call returns false/0/empty on failure and never
 // throws, so a test can ASSERT on it.
 //
+// A test folder under tests/e2e/ declares its executable with
+//   include(${CMAKE_CURRENT_SOURCE_DIR}/../harness/E2eTest.cmake)
+//   lr_e2e_test(name SOURCES ... [DEPS ...] [PROGRAMS Lumareef ...])
+// which links this harness and GoogleTest and gives every test the ctest resource lock
+// "lumareef_registry" (all of them share the Wine prefix and the program's registry key). Clean the
+// state a test relies on in SetUp (the settings key, stray "Lumareef Class" windows).
+//
 // Paths
 //   ProgramFolder()                      the assembled program folder (build/windows/Lumareef) as a
 //                                        Windows path with a trailing "\"
