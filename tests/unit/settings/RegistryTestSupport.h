@@ -44,9 +44,12 @@ class RegistryFixture : public ::testing::Test {
   {
     DeleteTestKeys();
 #ifdef _WIN32
-    // The shared parent goes once no other test's key is below it (this call fails while one is).
-    RegDeleteKeyA(HKEY_CURRENT_USER, kTestKeyParent);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kTestKeyParent);
+    // The shared parents go once no other key is below them (RegDeleteKey refuses a key with
+    // subkeys), so the prefix is left as the tests found it.
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+      RegDeleteKeyA(root, kTestKeyParent);
+      RegDeleteKeyA(root, "Software\\Tidewick");
+    }
 #else
     std::remove(m_store.c_str());
     std::remove((m_store + ".lock").c_str());
