@@ -17,12 +17,16 @@
 // - A device's current mode starts as its first 640 x 480 mode with 16 colour bits (else mode 0).
 // - A device can be windowed when the desktop format was usable and it can render into a window.
 //
-// The application's call sequence (CVRApplication::CreateWindowAndDevice):
-//   CDeviceList list; GfxResult r = list.Build(system, requirements, checkDevice);   // error: fatal
-//   r = list.ChooseInitialDevice(settingsAdapter, startFullScreen, &refWarning);     // error: fatal
-//   if (refWarning) ReportError(refWarning, ERRKIND_SWITCHED_TO_REF);
-//   if (startFullScreen && !list.FindFullScreenMode(&w, &h, &bits)) -> D3DAPPERR_NOHALTHISMODE, fatal
-//   then CDeviceLayer::CreateDevice (DeviceLayer.h).
+// The application's call sequence (CVRApplication::CreateWindowAndDevice), errors fatal:
+//   CreateD3D8System(&system)                                   // D3DAPPERR_NODIRECT3D
+//   ReadDesktopMode(*system, &settingsAdapter, &desktop)        // the system's result
+//   list.Build(*system, requirements, checkDevice)              // D3DAPPERR_NOCOMPATIBLEDEVICES
+//   list.ChooseInitialDevice(settingsAdapter, startFullScreen, &refWarning)
+//                                                               // D3DAPPERR_NOWINDOWABLEDEVICES
+//   if (refWarning) ReportError(refWarning, ERRKIND_SWITCHED_TO_REF)   // and go on
+//   InitScene (uses DesktopModeUsable for "use desktop resolution")
+//   if (startFullScreen && !list.FindFullScreenMode(&w, &h, &bits))    // D3DAPPERR_NOHALTHISMODE
+//   CDeviceLayer::CreateDevice (DeviceLayer.h)
 #include <cstdint>
 #include <functional>
 #include <vector>

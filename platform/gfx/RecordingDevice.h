@@ -13,6 +13,10 @@
 // next calls of one operation fail with a chosen result (for example GFX_E_OUTOFVIDEOMEMORY from
 // CreateTexture or Reset).
 //
+// Nothing is rasterised: Clear fills the back buffer (16- and 32-bit formats), draws are only
+// recorded. A windowed back buffer of size 0 becomes 320 x 240 (Direct3D would take the window's
+// client size, which a recording device does not know).
+//
 // Objects it creates are reference counted as Gfx.h says; the device's own bindings (states, state
 // blocks, draw snapshots) keep an object's memory alive without counting as the program's reference.
 #include <bitset>
