@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "mesh/MeshModelData.h"
 #include "sim/FishWorld.h"
+#include "sim/MeshDeform.h"
 
 namespace {
 
@@ -188,9 +190,37 @@ void CFish::Update()
   if (world)
     sensor.Update(Position(), size, world->Obstacles(), world->Clock().Time());
   RunIntention();
-  if (world)
+  if (world) {
     animator.Update(world->Clock());
+    DeformMesh(fishWorld && fishWorld->lighting);
+  }
   BubbleReaction();
+}
+
+void CFish::SetModel(std::shared_ptr<const MeshModelData> model)
+{
+  m_model = std::move(model);
+  const size_t n = m_model ? m_model->mesh.positions.size() : 0;
+  m_positions.clear();
+  m_normals.clear();
+  if (!m_model)
+    return;
+  m_positions = m_model->mesh.positions;
+  if (m_model->mesh.normals.size() == n)
+    m_normals = m_model->mesh.normals;
+  PrepareDeform(m_model->mesh.positions.data(), m_normals.empty() ? nullptr : m_model->mesh.normals.data(), n,
+                BODY_SEGMENT_COUNT, animator.HalfLength(), animator.BodyCentreZ(), &m_rest);
+}
+
+void CFish::DeformMesh(bool normals)
+{
+  const CBodyChain* chain = animator.Chain();
+  if (!m_model || !chain || m_positions.empty())
+    return;
+  const bool withNormals = normals && !m_normals.empty();
+  if (chain->Segments().size() + 1 != m_rest.runs.size())
+    return;
+  DeformPrepared(m_rest, chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr);
 }
 
 void CFish::BubbleReaction()

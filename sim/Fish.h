@@ -7,8 +7,11 @@
 #include "sim/BodyAnimator.h"
 #include "sim/Creature.h"
 #include "sim/EnvSensor.h"
+#include "mesh/MeshData.h"
+#include "sim/MeshDeform.h"
 
 class CFishWorld;
+struct MeshModelData;
 
 constexpr double FISH_PROXIMITY_SECONDS = 1.0;
 constexpr double FISH_BUBBLE_DASH_SECONDS = 2.5;
@@ -43,6 +46,12 @@ public:
   const CFishAttributes* Attributes() const override { return attributes.get(); }
   // The push of the bubble column on a fish that swims into it.
   void BubbleReaction();
+  // The rest geometry (shared, read only) and this fish's deformed copy of its positions and normals.
+  void SetModel(std::shared_ptr<const MeshModelData> model);
+  // Moves every vertex with its body segment; normals too when `normals` is set.
+  void DeformMesh(bool normals);
+  const std::vector<Float3>& DeformedPositions() const { return m_positions; }
+  const std::vector<Float3>& DeformedNormals() const { return m_normals; }
 
   CFishWorld* fishWorld = nullptr;  // not owned; set when added to a world
   CBodyAnimator animator;
@@ -53,4 +62,9 @@ public:
   bool reversedScroll = false;
   CBox3 modelBox;
   bool hasModelBox = false;
+
+private:
+  std::shared_ptr<const MeshModelData> m_model;
+  std::vector<Float3> m_positions, m_normals;
+  CDeformSet m_rest;  // prepared once from the model
 };

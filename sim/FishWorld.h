@@ -8,6 +8,8 @@
 #include "sim/Fish.h"
 
 class CMeshShape;
+struct MeshModelData;
+struct TankNode;
 
 constexpr float FISH_WORLD_SPEED_FACTOR = 3.0f;
 constexpr float FISH_WORLD_STEERING_GAIN = 2.5f;
@@ -30,6 +32,12 @@ public:
   // Random placement in the bounds box (angle, then x, y, z draws).
   void PlaceAtRandom(CSteerAgent& agent) const;
 
+  // A species: its "Att.txt" text and its model (shared by the fish for their rest geometry). Adds
+  // the attribute count of fish and returns how many were added (0 for a rejected file or count).
+  int AddSpeciesFromModel(const char* attributesText, size_t attributesSize,
+                          const std::shared_ptr<const MeshModelData>& model, int species);
+  // A tank mesh node with untransformed positions becomes a mesh obstacle.
+  bool AddObstacleTankNode(const TankNode& node);
   // A copy of `positions` (not kept) and 16-bit triangle indices become a mesh obstacle.
   void AddObstacleMesh(const Vec3* positions, int vertexCount, const uint16_t* indices, int indexCount);
   void ClearObstacles();

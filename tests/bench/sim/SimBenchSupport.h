@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/Random.h"
+#include "mesh/MeshModelData.h"
 #include "sim/AgentWorld.h"
 #include "sim/Creature.h"
+#include "sim/FishWorld.h"
 #include "sim/MeshShape.h"
 
 struct BenchTank {
@@ -74,6 +76,55 @@ struct BenchWorld {
                    b.min.z + (0.1f + 0.8f * RandUnit()) * (b.max.z - b.min.z)};
       c->Place(p, {0, 1, 0}, {std::cos(a), 0, std::sin(a)});
     }
+  }
+
+  void Step()
+  {
+    ms += 1000.0 / 60;
+    world.StepOnce();
+  }
+};
+
+// A fish-shaped model: rings of vertices along z (about 24 x rings vertices) with outward normals.
+inline std::shared_ptr<MeshModelData> BenchFishModel(int rings = 40)
+{
+  auto model = std::make_shared<MeshModelData>();
+  const int around = 24;
+  for (int r = 0; r < rings; ++r) {
+    const float z = -10.0f + 20.0f * r / (rings - 1);
+    const float radius = 3.0f * std::sin(3.1415926f * (r + 0.5f) / rings);
+    for (int a = 0; a < around; ++a) {
+      const float t = 6.2831853f * a / around;
+      model->mesh.positions.push_back({radius * 0.5f * std::cos(t), radius * std::sin(t), z});
+      model->mesh.normals.push_back({std::cos(t), std::sin(t), 0});
+    }
+  }
+  for (int r = 0; r + 1 < rings; ++r)
+    for (int a = 0; a < around; ++a) {
+      const uint32_t p = r * around + a, q = r * around + (a + 1) % around;
+      model->mesh.indices.insert(model->mesh.indices.end(), {p, p + around, q, q, p + around, q + around});
+      model->mesh.attributes.insert(model->mesh.attributes.end(), {0, 0});
+    }
+  return model;
+}
+
+// A fish world over the bench tank with `count` fish of the bench model.
+struct BenchFishWorld {
+  double ms = 1000.0;
+  CSimClock clock{[this] { return ms; }};
+  BenchTank tank;
+  CFishWorld world{clock};
+  std::shared_ptr<MeshModelData> model = BenchFishModel();
+
+  explicit BenchFishWorld(int count)
+  {
+    world.SetBounds(tank.Bounds());
+    world.AddObstacleMesh(tank.positions.data(), static_cast<int>(tank.positions.size()), tank.indices.data(),
+                          static_cast<int>(tank.indices.size()));
+    SeedRand(9);
+    const char att[] = "1\n0.4\n0.4\n0.6\n1.0\n0.0\n0.0\n";
+    for (int i = 0; i < count; ++i)
+      world.AddSpeciesFromModel(att, sizeof att - 1, model, 1000 + i % 5);
   }
 
   void Step()

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "SimTestSupport.h"
+#include "mesh/MeshModelData.h"
+#include "mesh/TankMesh.h"
+#include "sim/FishWorld.h"
+#include "sim/MeshDeform.h"
+
+namespace {
+
+TEST(MeshDeform, SegmentOfZ)
+{
+  // n = 20 segments over a body from z = -5 to 5 (L = 5, c = 0).
+  struct {
+    float z;
+    int segment;
+  } cases[] = {
+      {7.0f, 1},    // ahead of the front
+      {5.0f, 1},    // the nose
+      {4.5f, 1},    // (19 x 0.5 / 10) = 0.95 -> 0 + 1
+      {4.4f, 2},
+      {0.0f, 10},
+      {-4.99f, 19},
+      {-5.0f, 19},  // the tail: 19 + 1 clamped
+      {-50.0f, 19},
+      {60.0f, 1},   // far ahead would give a negative segment: kept at 1
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SegmentOfZ(c.z, 20, 5.0f, 0.0f), c.segment) << c.z;
+}
+
+// A fish-shaped point cloud along z from -5 to 5, with normals pointing outward in x.
+std::shared_ptr<MeshModelData> MakeModel()
+{
+  auto model = std::make_shared<MeshModelData>();
+  for (int i = 0; i <= 40; ++i) {
+    const float z = -5.0f + 10.0f * i / 40;
+    for (int s : {-1, 1}) {
+      model->mesh.positions.push_back({0.8f * s, 0.5f * (i % 3 - 1), z});
+      model->mesh.normals.push_back({static_cast<float>(s), 0, 0});
+    }
+  }
+  for (uint32_t t = 0; t + 2 < model->mesh.positions.size(); t += 3) {
+    model->mesh.indices.insert(model->mesh.indices.end(), {t, t + 1, t + 2});
+    model->mesh.attributes.push_back(0);
+  }
+  return model;
+}
+
+TEST(MeshDeform, StraightRestBodyLeavesVerticesInPlace)
+{
+  ManualClock t;
+  CFishWorld world(t.clock);
+  world.SetBounds({{-100, -100, -100}, {100, 100, 100}});
+  t.Advance(1.0 / 30);
+  auto model = MakeModel();
+  auto fish = std::make_shared<CFish>();
+  MeshBox box;
+  ASSERT_TRUE(model->BoundingBox(box));
+  fish->BindModelBox(CBox3::FromMinMax({box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z}),
+                     model->BoundingRadius());
+  fish->SetModel(model);
+  world.AddFish(fish);
+  fish->Place({0, 0, 5}, {0, 1, 0}, {0, 0, 1});  // head at the model's front
+  CBodyChain* chain = fish->animator.Chain();
+  chain->baseSwimFrequency = chain->swimFrequency = 0;
+  chain->Update(t.clock);
+  fish->DeformMesh(true);
+  const auto& out = fish->DeformedPositions();
+  ASSERT_EQ(out.size(), model->mesh.positions.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_NEAR(out[i].x, model->mesh.positions[i].x, 0.02f) << i;
+    EXPECT_NEAR(out[i].y, model->mesh.positions[i].y, 0.02f) << i;
+    EXPECT_NEAR(out[i].z, model->mesh.positions[i].z, 0.06f) << i;
+    EXPECT_NEAR(fish->DeformedNormals()[i].x, model->mesh.normals[i].x, 1e-3f);
+  }
+}
+
+TEST(MeshDeform, TurnedBodyMovesVerticesWithTheirSegments)
+{
+  // Segments: identity except segment 1, a quarter turn about y moved to (10, 0, 0).
+  Matrix4 segments[4];
+  segments[1] = Matrix4::RotationY(1.5707964f) * Matrix4::Translation({10, 0, 0});
+  // n = 4, L = 3, c = 0: segment 1 covers rest z from 3 down to 1; its own place is z = 1.
+  const Float3 src[2] = {{0.5f, 0, 2.0f}, {0, 0, -2.5f}};
+  const Float3 nrm[2] = {{1, 0, 0}, {1, 0, 0}};
+  Float3 dst[2], dstN[2];
+  DeformVertices(src, nrm, 2, segments, 4, 3.0f, 0.0f, dst, dstN);
+  // Vertex 0: (0.5, 0, 1) in segment 1's frame -> rotated (z to x, x to -z) and moved.
+  EXPECT_NEAR(dst[0].x, 10 + 1, 1e-5f);
+  EXPECT_NEAR(dst[0].z, -0.5f, 1e-5f);
+  EXPECT_NEAR(dstN[0].z, -1, 1e-5f);
+  // Vertex 1 falls in segment 3 (identity) at its own place z = -3: -2.5 - (-3) = 0.5.
+  EXPECT_NEAR(dst[1].z, 0.5f, 1e-5f);
+  // Without normals the normal arrays are not touched.
+  Float3 untouched[2] = {{9, 9, 9}, {9, 9, 9}};
+  DeformVertices(src, nullptr, 2, segments, 4, 3.0f, 0.0f, dst, untouched);
+  EXPECT_EQ(untouched[0].x, 9);
+}
+
+TEST(FishWorld, SpeciesFromAttributesAndModel)
+{
+  ManualClock t;
+  CFishWorld world(t.clock);
+  world.SetBounds({{-100, 0, -100}, {100, 100, 100}});
+  auto model = MakeModel();
+  struct {
+    const char* att;
+    int added;
+  } cases[] = {
+      {"3\n0.4\n0.4\n0.6\n1.0\n0.0\n0.0\n", 3},
+      {"0\n0.4\n0.4\n0.6\n1.0\n0.0\n0.0\n", 0},  // a count of 0 adds nothing
+      {"-2\n0.4\n0.4\n0.6\n1.0\n0.0\n0.0\n", 0},
+      {"2\n0.4\n", 0},                             // rejected file
+  };
+  int total = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(world.AddSpeciesFromModel(c.att, std::strlen(c.att), model, 1011), c.added) << c.att;
+    total += c.added;
+  }
+  ASSERT_EQ(static_cast<int>(world.FishList().size()), total);
+  const auto& fish = world.FishList().front();
+  EXPECT_EQ(fish->species, 1011);
+  ASSERT_NE(fish->Attributes(), nullptr);
+  EXPECT_EQ(fish->Attributes()->count, 3);
+  EXPECT_NEAR(fish->cruiseSpeed, 0.4f * fish->size, 1e-5f);
+  world.RemoveSpecies("Fish1011");
+  EXPECT_TRUE(world.FishList().empty());
+}
+
+TEST(FishWorld, ObstacleFromATankNode)
+{
+  ManualClock t;
+  CFishWorld world(t.clock);
+  TankNode node;
+  node.vertexFormat = 0x002;
+  node.stride = 12;
+  node.vertexCount = 3;
+  const float v[9] = {-10, 0, -10, 10, 0, -10, 0, 0, 10};
+  node.vertices.resize(sizeof v);
+  std::memcpy(node.vertices.data(), v, sizeof v);
+  node.indices = {0, 2, 1};
+  ASSERT_TRUE(world.AddObstacleTankNode(node));
+  ASSERT_EQ(world.Obstacles().size(), 1u);
+  // A pellet-sized box through it intersects.
+  const Matrix4 at = Matrix4::Translation({0, 0, 0});
+  CCollider box(std::make_shared<CCentredBox>(Vec3{1, 1, 1}), &at);
+  EXPECT_TRUE(Intersect(box, *world.Obstacles()[0]));
+  // Pre-transformed positions (no XYZ bit) and out-of-range indices add nothing.
+  TankNode rhw = node;
+  rhw.vertexFormat = 0x004;
+  EXPECT_FALSE(world.AddObstacleTankNode(rhw));
+  TankNode bad = node;
+  bad.indices = {0, 1, 7};
+  EXPECT_FALSE(world.AddObstacleTankNode(bad));
+  world.ClearObstacles();
+  EXPECT_TRUE(world.Obstacles().empty());
+}
+
+}  // namespace
