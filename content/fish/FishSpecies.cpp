@@ -378,7 +378,7 @@ FishShape ClownShape() {
   return f;
 }
 
-FishShape TangShape(float length, float depth) {
+FishShape TangShape(float length, float depth, float fins) {
   FishShape f;
   f.length = length;
   f.exponent = 1.8f;
@@ -387,8 +387,8 @@ FishShape TangShape(float length, float depth) {
                {0.4f, 0.33f * d, -0.31f * d, 0.08f}, {0.6f, 0.34f * d, -0.31f * d, 0.085f},
                {0.76f, 0.28f * d, -0.24f * d, 0.075f}, {0.86f, 0.2f * d, -0.16f * d, 0.06f},
                {0.93f, 0.11f * d, -0.08f * d, 0.045f}, {0.975f, 0.05f * d, -0.03f * d, 0.025f}};
-  f.fins = {{FishPart::Dorsal, true, 0.12f, 0.8f, {0.05f, 0.11f, 0.1f, 0.08f, 0.03f}, 0.25f},
-            {FishPart::Anal, false, 0.12f, 0.55f, {0.05f, 0.1f, 0.1f, 0.07f, 0.02f}, 0.25f}};
+  f.fins = {{FishPart::Dorsal, true, 0.12f, 0.8f, {0.05f * fins, 0.11f * fins, 0.1f * fins, 0.08f * fins, 0.03f}, 0.25f},
+            {FishPart::Anal, false, 0.12f, 0.55f, {0.05f * fins, 0.1f * fins, 0.1f * fins, 0.07f * fins, 0.02f}, 0.25f}};
   f.tail = TailKind::Lunate;
   f.tailLength = 0.26f;
   f.tailHeight = 0.5f * d;
@@ -405,10 +405,10 @@ FishShape AngelShape() {
   FishShape f;
   f.length = 11.0f;
   f.exponent = 1.7f;
-  f.profile = {{0.0f, 0.07f, -0.07f, 0.03f}, {0.2f, 0.25f, -0.25f, 0.045f}, {0.45f, 0.37f, -0.37f, 0.06f},
-               {0.65f, 0.33f, -0.33f, 0.06f}, {0.82f, 0.2f, -0.18f, 0.05f}, {0.91f, 0.12f, -0.1f, 0.04f}};
-  f.fins = {{FishPart::Dorsal, true, 0.26f, 0.72f, {0.3f, 0.72f, 0.58f, 0.3f, 0.04f}, 0.5f},
-            {FishPart::Anal, false, 0.24f, 0.64f, {0.3f, 0.76f, 0.62f, 0.32f, 0.04f}, 0.5f}};
+  f.profile = {{0.0f, 0.07f, -0.07f, 0.03f}, {0.2f, 0.28f, -0.28f, 0.045f}, {0.45f, 0.41f, -0.41f, 0.06f},
+               {0.65f, 0.37f, -0.37f, 0.06f}, {0.82f, 0.22f, -0.2f, 0.05f}, {0.91f, 0.13f, -0.11f, 0.04f}};
+  f.fins = {{FishPart::Dorsal, true, 0.26f, 0.7f, {0.26f, 0.58f, 0.46f, 0.24f, 0.04f}, 0.5f},
+            {FishPart::Anal, false, 0.24f, 0.62f, {0.26f, 0.62f, 0.5f, 0.26f, 0.04f}, 0.5f}};
   f.tail = TailKind::Streamers;
   f.tailLength = 0.32f;
   f.tailHeight = 0.55f;
@@ -591,12 +591,12 @@ std::vector<FishSpecies> MakeSpecies() {
   // number, group, name, shape, painter, {count, cruise, frequency, amplitude, height, spacing, strength}
   list.push_back({1011, 1, "Neon tetra", NeonShape(), PaintNeon, {7, 0.6f, 0.9f, 0.5f, 1.0f, 0.3f, 0.8f}});
   list.push_back({1021, 3, "Clownfish", ClownShape(), PaintClown, {2, 0.3f, 0.65f, 0.55f, 0.45f, 0.0f, 0.0f}});
-  list.push_back({1043, 4, "Blue tang", TangShape(10.0f, 1.0f), PaintBlueTang, {2, 0.45f, 0.45f, 0.55f, 1.0f, 0.0f, 0.0f}});
+  list.push_back({1043, 4, "Blue tang", TangShape(10.0f, 1.0f, 1.0f), PaintBlueTang, {2, 0.45f, 0.45f, 0.55f, 1.0f, 0.0f, 0.0f}});
   list.push_back({1052, 2, "Angelfish", AngelShape(), PaintAngel, {2, 0.25f, 0.3f, 0.4f, 1.0f, 0.0f, 0.0f}});
   list.push_back({1057, 1, "Veiltail goldfish", GoldfishShape(), PaintGoldfish, {2, 0.25f, 0.5f, 0.8f, 1.0f, 0.0f, 0.0f}});
   list.push_back({1058, 2, "Discus", DiscusShape(), PaintDiscus, {2, 0.25f, 0.35f, 0.4f, 1.0f, 0.5f, 0.2f}});
   list.push_back({1108, 5, "Pufferfish", PufferShape(), PaintPuffer, {1, 0.2f, 0.5f, 0.4f, 0.4f, 0.0f, 0.0f}});
-  list.push_back({1120, 4, "Yellow tang", TangShape(9.0f, 1.08f), PaintYellowTang, {3, 0.45f, 0.45f, 0.55f, 1.0f, 0.0f, 0.0f}});
+  list.push_back({1120, 4, "Yellow tang", TangShape(9.0f, 1.0f, 1.7f), PaintYellowTang, {3, 0.45f, 0.45f, 0.55f, 1.0f, 0.0f, 0.0f}});
   list.push_back({1151, 4, "Moorish idol", IdolShape(), PaintIdol, {2, 0.4f, 0.4f, 0.5f, 1.0f, 0.0f, 0.0f}});
   list.push_back({1247, 3, "Copperband butterflyfish", CopperbandShape(), PaintCopperband, {2, 0.25f, 0.4f, 0.45f, 0.8f, 0.0f, 0.0f}});
   list.push_back({1300, 3, "Banggai cardinalfish", CardinalShape(), PaintCardinal, {3, 0.2f, 0.35f, 0.4f, 0.7f, 0.2f, 0.3f}});
