@@ -171,8 +171,8 @@ bool CXParser::SkipRest()
     XToken t = tok_.Next();
     if (t == XToken::End)
       return Fail("missing closing brace");
-    if (t == XToken::Error)
-      return Fail("bad token");
+    // Inside what is skipped only the braces matter; other characters (template restrictions "[...]",
+    // array bounds) are passed over one by one.
     if (t == XToken::OpenBrace)
       ++depth;
     else if (t == XToken::CloseBrace)
@@ -463,9 +463,12 @@ bool CXParser::ReadMaterialList(RawMesh& m)
     if (!OpenObject())
       return false;
     if (SameName(type, "Material")) {
+      std::string name = lastName_;
       MeshMaterial mat;
       if (!ReadMaterial(mat))
         return false;
+      if (!name.empty()) // a named material inside a list may be referenced by later meshes
+        namedMaterials_[name] = mat;
       m.materials.push_back(mat);
     } else if (!SkipRest()) {
       return false;

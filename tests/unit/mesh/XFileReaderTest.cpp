@@ -187,6 +187,43 @@ Mesh B { 4; 0;0;1;, 1;0;1;, 1;1;1;, 0;1;1;; 2; 3;0,1,2;, 3;0,2,3;;
   EXPECT_FLOAT_EQ(mesh.materials[1].diffuse[0], 0.0f);
 }
 
+TEST(XFileReader, SkipsFullTemplatesAndUnknownObjects)
+{
+  // Templates as exporters write them, with arrays and restrictions; a named material inside one list
+  // referenced from the next mesh; unknown objects with strings, references and nested braces.
+  const std::string text = R"(xof 0303txt 0032
+template Mesh {
+ <3D82AB44-62DA-11cf-AB39-0020AF71E433>
+ DWORD nVertices;
+ array Vector vertices[nVertices];
+ DWORD nFaces;
+ array MeshFace faces[nFaces];
+ [...]
+}
+template Frame {
+ <3D82AB46-62DA-11cf-AB39-0020AF71E433>
+ [FrameTransformMatrix <F6F23F41-7686-11cf-8F52-0040333594A3>, Mesh <3D82AB44-62DA-11cf-AB39-0020AF71E433>]
+}
+AnimTicksPerSecond { 4800; }
+Mesh First { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;
+  MeshMaterialList { 1; 1; 0;; Material Skin { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "skin.bmp"; } } }
+  XSkinMeshHeader { 1; 2; 3; }
+  DeclData { 1; 2, 0, 3, 0;; 0; }
+}
+Mesh Second { 3; 0;0;2;, 1;0;2;, 0;1;2;; 1; 3;0,1,2;;
+  MeshMaterialList { 1; 1; 0;; { Skin } }
+  Unknown { "text with { and }"; { Skin } Inner { 1; 2; } @ = }
+}
+)";
+  MeshData mesh;
+  const char* reason = "";
+  ASSERT_TRUE(Read(text, mesh, &reason)) << reason;
+  EXPECT_EQ(mesh.positions.size(), 6u);
+  ASSERT_EQ(mesh.materials.size(), 2u);
+  EXPECT_EQ(mesh.materials[1].textureName, "skin.bmp");
+  EXPECT_EQ(mesh.attributes, (std::vector<uint32_t>{0, 1}));
+}
+
 TEST(XFileReader, NestedFramesMultiplyTheirTransforms)
 {
   // Outer frame scales by 2, inner frame moves by (0, 3, 0): p' = p x inner x outer.
