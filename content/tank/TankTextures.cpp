@@ -46,9 +46,9 @@ CImage SandTexture(uint32_t seed, uint32_t light, uint32_t dark, float ripples)
 {
     return Generate([&](int x, int y) {
         // Ripples: wavy crests across the tank, warped by low noise so they meander.
-        const float warp = TileFbm(seed, x, y, 4, 3) * 9.0f;
-        const float phase = (float(y) / N * 12.0f + warp) * 2.0f * kPi;
-        const float crest = 0.5f + 0.5f * std::sin(phase + 0.6f * std::sin(phase));
+        const float warp = TileFbm(seed, x, y, 2, 3) * 2.5f + TileFbm(seed + 1, x, y, 8, 2) * 0.35f;
+        const float phase = (float(y) / N * 14.0f + warp) * 2.0f * kPi;
+        const float crest = std::pow(0.5f + 0.5f * std::sin(phase + 0.9f * std::sin(phase)), 1.6f);
         const float grain = HashUnit(seed + 7, x, y);
         const float blotch = TileFbm(seed + 3, x, y, 8, 4);
         float t = 0.55f + ripples * (crest - 0.5f) * 0.55f + (blotch - 0.5f) * 0.6f + (grain - 0.5f) * 0.3f;
@@ -70,7 +70,8 @@ CImage RockTexture(uint32_t seed, uint32_t light, uint32_t dark, uint32_t accent
         const float lichen = TileFbm(seed + 5, x, y, 8, 4);
         const float speck = HashUnit(seed + 9, x, y);
         uint32_t c = Mix(dark, light, Smoothstep(0.25f, 0.8f, n) * 0.9f + speck * 0.1f);
-        c = Mix(c, Scale(dark, 0.7f), Smoothstep(0.02f, 0.0f, cracks) * 0.5f);
+        c = Mix(c, Scale(dark, 0.8f), Smoothstep(0.012f, 0.0f, cracks) * 0.3f);
+        c = Scale(c, 0.9f + 0.2f * TileFbm(seed + 13, x, y, 32, 2));
         c = Mix(c, accent, Smoothstep(0.58f, 0.72f, lichen) * 0.55f);
         return c;
     });
@@ -80,9 +81,10 @@ CImage BrainCoralTexture(uint32_t seed, uint32_t ridge, uint32_t groove)
 {
     return Generate([&](int x, int y) {
         // Meandering grooves: where two warped noise fields cross their middle value.
-        const float a = TileFbm(seed, x, y, 16, 3, 0.45f);
-        const float d = std::fabs(a - 0.5f);
-        const float ridgeT = Smoothstep(0.0f, 0.05f, d);
+        // Two contour sets of one field give the close, winding grooves of a brain coral.
+        const float a = TileFbm(seed, x, y, 8, 3, 0.45f);
+        const float bands = std::fabs(std::sin(a * 2.0f * kPi * 4.0f));
+        const float ridgeT = Smoothstep(0.15f, 0.75f, bands);
         const float shade = TileFbm(seed + 4, x, y, 4, 3);
         uint32_t c = Mix(groove, ridge, ridgeT);
         return Scale(c, 0.85f + 0.3f * shade);
@@ -189,12 +191,12 @@ CImage StoneTexture(uint32_t seed, uint32_t stone, uint32_t moss, float mossAmou
         float shade = 0.8f + 0.35f * (n - 0.5f) * 2.0f;
         if (fluted) // vertical flutes of a column: 16 grooves around
             shade *= 0.82f + 0.18f * std::fabs(std::sin(float(x) / N * 16.0f * kPi));
-        if (pits > 0.97f)
-            shade *= 0.7f;
+        if (pits > 0.992f)
+            shade *= 0.8f;
         uint32_t c = Scale(stone, shade);
         // Moss gathers on the upper parts (small v) and in noisy patches.
         const float m = TileFbm(seed + 8, x, y, 8, 4) + (1.0f - float(y) / N) * 0.25f;
-        c = Mix(c, Scale(moss, 0.8f + 0.4f * n), Smoothstep(0.75f - mossAmount * 0.3f, 0.85f - mossAmount * 0.3f, m));
+        c = Mix(c, Scale(moss, 0.8f + 0.4f * n), 0.8f * Smoothstep(0.7f - mossAmount * 0.3f, 0.95f - mossAmount * 0.3f, m));
         return c;
     });
 }
