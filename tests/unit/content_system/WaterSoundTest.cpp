@@ -39,13 +39,14 @@ TEST(ContentWav, HeaderIsPlainPcm)
 
 struct Stats {
     double rmsDb, peak, meanAbsOffset, seamJump, typicalJump;
+    double stepEnergyRatio; // energy of sample-to-sample steps over signal energy: 2 for white noise
 };
 
 Stats Measure(const std::vector<int16_t>& s, int channels)
 {
     Stats st{};
     const size_t frames = s.size() / size_t(channels);
-    double sum2 = 0;
+    double sum2 = 0, step2 = 0;
     std::vector<int> jumps;
     for (int c = 0; c < channels; ++c) {
         double mean = 0;
@@ -54,13 +55,17 @@ Stats Measure(const std::vector<int16_t>& s, int channels)
             sum2 += double(v) * v;
             mean += v;
             st.peak = std::max(st.peak, double(std::abs(v)));
-            if (i + 1 < frames)
-                jumps.push_back(std::abs(s[(i + 1) * size_t(channels) + size_t(c)] - v));
+            if (i + 1 < frames) {
+                const int step = s[(i + 1) * size_t(channels) + size_t(c)] - v;
+                jumps.push_back(std::abs(step));
+                step2 += double(step) * step;
+            }
         }
         st.meanAbsOffset = std::max(st.meanAbsOffset, std::fabs(mean / double(frames)));
         st.seamJump = std::max(st.seamJump, double(std::abs(s[size_t(c)] - s[(frames - 1) * size_t(channels) + size_t(c)])));
     }
     st.rmsDb = 20.0 * std::log10(std::sqrt(sum2 / double(s.size())) / 32768.0);
+    st.stepEnergyRatio = step2 / sum2;
     std::sort(jumps.begin(), jumps.end());
     st.typicalJump = jumps[jumps.size() * 999 / 1000]; // 99.9th percentile of neighbour steps
     return st;
@@ -86,6 +91,9 @@ TEST(ContentWaterSound, LoopsAreAudibleUnclippedAndSeamless)
         EXPECT_LT(st.rmsDb, -12.0); // but a gentle background
         EXPECT_LT(st.peak, 32000.0);
         EXPECT_LT(st.meanAbsOffset, 50.0);
+        // No hiss: the energy sits in the low and middle range (a white-noise floor would push the
+        // step energy towards twice the signal energy).
+        EXPECT_LT(st.stepEnergyRatio, 0.1);
         // The end runs into the start like any other pair of neighbouring samples.
         EXPECT_LE(st.seamJump, st.typicalJump);
     }
