@@ -101,3 +101,10 @@ TexturePlan CTextureFormatTable::Plan(uint32_t width, uint32_t height, uint32_t 
   plan.filter = (plan.width == width && plan.height == height && sameFormat) ? kFilterNone : kFilterTriangle;
   return plan;
 }
+
+uint32_t CursorSurfaceFormat(uint32_t sourceFormat, uint32_t colourKey)
+{
+  if (colourKey != 0 && sourceFormat != PixelFormat::A8R8G8B8 && !IsDxtFormat(sourceFormat))
+    return PixelFormat::A8R8G8B8;
+  return sourceFormat;
+}

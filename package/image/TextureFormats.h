@@ -51,3 +51,7 @@ public:
   // Size, format and filter for an image of the given description.
   TexturePlan Plan(uint32_t width, uint32_t height, uint32_t sourceFormat, uint32_t mipLevels, uint32_t colourKey) const;
 };
+
+// Format of a cursor image surface (LoadSurface): the image's own format, except that with a colour key
+// anything but A8R8G8B8 and the DXT formats becomes A8R8G8B8, so the key can turn transparent.
+uint32_t CursorSurfaceFormat(uint32_t sourceFormat, uint32_t colourKey);

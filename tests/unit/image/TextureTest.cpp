@@ -90,6 +90,17 @@ TEST(TextureFormatTable, SizeAdjustment)
   }
 }
 
+TEST(TextureFormatTable, CursorSurfaceFormat)
+{
+  struct Case
+  {
+    uint32_t source, key, expected;
+  } cases[] = {{R8G8B8, 0xFFFF0000u, A8R8G8B8}, {R8G8B8, 0, R8G8B8},       {A1R5G5B5, 1, A8R8G8B8},
+               {A8R8G8B8, 1, A8R8G8B8},        {DXT1, 0xFFFF0000u, DXT1}, {P8, 0xFF000000u, A8R8G8B8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CursorSurfaceFormat(c.source, c.key), c.expected) << c.source;
+}
+
 TEST(TexturePath, Plain256BmpIsLoadedUnchangedWithoutFilter)
 {
   auto bmp = fixture::Bmp(256, 256, 24, false, [](int32_t x, int32_t y) { return static_cast<uint32_t>(x << 16 | y); });
