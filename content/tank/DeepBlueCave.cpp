@@ -38,8 +38,8 @@ void ComposeDeepBlueCave(CTankComposer& t)
     const Rock front[] = {{-40, 0, 6, 10, 8}, {40, 4, 6, 12, 8}, {-38, -20, 5, 5, 5}, {38, -18, 5, 6, 5}};
     for (const Rock& r : front) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 1.0f);
-        t.Add(TankLayer::Front, "CaveRock.bmp", Boulder(c, {r.rx, r.ry, r.rz}, seed++, 0.35f));
-        t.AddObstacle(true, CoarseBlob(c, {r.rx * 0.95f, r.ry * 0.95f, r.rz * 0.95f}));
+        t.Add(TankLayer::Front, "CaveRock.bmp", Boulder(c, {r.rx, r.ry, r.rz}, seed, 0.35f));
+        t.AddObstacle(true, Boulder(c, {r.rx, r.ry, r.rz}, seed++, 0.35f, true));
     }
     // Back: walls rising high at the sides and a low ledge at the back.
     const Rock back[] = {{-84, 30, 16, 60, 16}, {-64, 48, 14, 44, 12}, {-42, 56, 13, 26, 8}, {-18, 58, 13, 16, 5},
@@ -48,8 +48,8 @@ void ComposeDeepBlueCave(CTankComposer& t)
     for (const Rock& r : back) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 3.0f);
         t.Add(TankLayer::Back, seed % 2 ? "CaveRock.bmp" : "CaveRock2.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed));
+        t.AddObstacle(false, RockPile(c, {r.rx, r.ry, r.rz}, seed, true));
         ++seed;
-        t.AddObstacle(false, CoarseBlob(c, {r.rx * 0.95f, r.ry * 0.95f, r.rz * 0.95f}));
     }
     // Glowing anemones on ledges and on the sand.
     const TankLook glowCyan{Rgb(40, 110, 100), false};

@@ -20,7 +20,7 @@ void RotateZ(MeshPart& part, float radians)
 }
 } // namespace
 
-MeshPart Boulder(const Vec3& centre, const Vec3& radii, uint32_t seed, float roughness)
+MeshPart Boulder(const Vec3& centre, const Vec3& radii, uint32_t seed, float roughness, bool coarse)
 {
     BlobParams p;
     p.centre = centre;
@@ -28,24 +28,24 @@ MeshPart Boulder(const Vec3& centre, const Vec3& radii, uint32_t seed, float rou
     p.seed = seed;
     p.roughness = roughness;
     p.frequency = 1.9f;
-    p.rings = 18;
-    p.segments = 28;
+    p.rings = coarse ? 7 : 18;
+    p.segments = coarse ? 10 : 28;
     return Blob(p);
 }
 
-MeshPart RockPile(const Vec3& centre, const Vec3& radii, uint32_t seed)
+MeshPart RockPile(const Vec3& centre, const Vec3& radii, uint32_t seed, bool coarse)
 {
     CSeededRandom rnd(seed);
     MeshPart out;
     // Base: wide and low.
-    out.Append(Boulder(centre + Vec3{0, -radii.y * 0.3f, 0}, {radii.x, radii.y * 0.62f, radii.z}, seed, 0.3f));
+    out.Append(Boulder(centre + Vec3{0, -radii.y * 0.3f, 0}, {radii.x, radii.y * 0.62f, radii.z}, seed, 0.3f, coarse));
     // Upper stones, shifted sideways so the outline steps.
     const float side = rnd.Range(-0.35f, 0.35f);
     out.Append(Boulder(centre + Vec3{radii.x * side, radii.y * 0.25f, radii.z * rnd.Range(-0.1f, 0.15f)},
-                       {radii.x * 0.62f, radii.y * 0.55f, radii.z * 0.7f}, seed + 1000, 0.32f));
+                       {radii.x * 0.62f, radii.y * 0.55f, radii.z * 0.7f}, seed + 1000, 0.32f, coarse));
     if (radii.y > radii.x * 1.4f) // tall outcrops get a third stone on top
         out.Append(Boulder(centre + Vec3{-radii.x * side * 0.6f, radii.y * 0.7f, 0},
-                           {radii.x * 0.42f, radii.y * 0.32f, radii.z * 0.5f}, seed + 2000, 0.3f));
+                           {radii.x * 0.42f, radii.y * 0.32f, radii.z * 0.5f}, seed + 2000, 0.3f, coarse));
     return out;
 }
 

@@ -7,10 +7,11 @@
 namespace content {
 
 // A boulder: a rough ellipsoid sunk into the sand at its base.
-MeshPart Boulder(const Vec3& centre, const Vec3& radii, uint32_t seed, float roughness = 0.28f);
+// coarse: the same surface sampled on a much smaller grid, for the collision shapes.
+MeshPart Boulder(const Vec3& centre, const Vec3& radii, uint32_t seed, float roughness = 0.28f, bool coarse = false);
 // A weathered outcrop: a broad base boulder with one or two smaller ones leaning on it, filling
 // about the same ellipsoid as Boulder(centre, radii) but with a broken, layered outline.
-MeshPart RockPile(const Vec3& centre, const Vec3& radii, uint32_t seed);
+MeshPart RockPile(const Vec3& centre, const Vec3& radii, uint32_t seed, bool coarse = false);
 // A dome of brain coral.
 MeshPart BrainCoral(const Vec3& base, float radius, uint32_t seed);
 // A staghorn coral: tubes forking upwards from a base.

@@ -77,8 +77,8 @@ void ComposeSunkenRuins(CTankComposer& t)
     uint32_t seed = 500;
     for (const Rock& r : rocks) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 2.0f);
-        t.Add(TankLayer::Back, "RuinRock.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed++));
-        t.AddObstacle(false, CoarseBlob(c, {r.rx * 0.95f, r.ry * 0.95f, r.rz * 0.95f}));
+        t.Add(TankLayer::Back, "RuinRock.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed));
+        t.AddObstacle(false, RockPile(c, {r.rx, r.ry, r.rz}, seed++, true));
     }
 
     t.SetWater(77.0f, 73.0f, 90);
