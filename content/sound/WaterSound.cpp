@@ -190,7 +190,7 @@ std::vector<int16_t> SynthesizeWaterLoop(const WaterSoundParams& p)
         struct Frog {
             float pulseRate, f1, f2, pan, amp;
         };
-        const Frog frogs[2] = {{24.0f, 380.0f, 980.0f, -0.55f, 0.28f}, {33.0f, 560.0f, 1450.0f, 0.6f, 0.2f}};
+        const Frog frogs[2] = {{24.0f, 380.0f, 980.0f, -0.55f, 0.6f}, {33.0f, 560.0f, 1450.0f, 0.6f, 0.45f}};
         const double series[3][2] = {{1.2, 0}, {5.9, 1}, {9.4, 0}};
         for (const auto& s : series) {
             const Frog& f = frogs[int(s[1])];
