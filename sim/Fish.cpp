@@ -197,19 +197,26 @@ void CFish::Update()
   BubbleReaction();
 }
 
-void CFish::SetModel(std::shared_ptr<const MeshModelData> model)
+void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr<const CDeformSet> prepared)
 {
   m_model = std::move(model);
   const size_t n = m_model ? m_model->mesh.positions.size() : 0;
   m_positions.clear();
   m_normals.clear();
+  m_rest.reset();
   if (!m_model)
     return;
   m_positions = m_model->mesh.positions;
   if (m_model->mesh.normals.size() == n)
     m_normals = m_model->mesh.normals;
+  if (prepared && prepared->vertices.size() == n) {
+    m_rest = std::move(prepared);
+    return;
+  }
+  auto set = std::make_shared<CDeformSet>();
   PrepareDeform(m_model->mesh.positions.data(), m_normals.empty() ? nullptr : m_model->mesh.normals.data(), n,
-                BODY_SEGMENT_COUNT, animator.HalfLength(), animator.BodyCentreZ(), &m_rest);
+                BODY_SEGMENT_COUNT, animator.HalfLength(), animator.BodyCentreZ(), set.get());
+  m_rest = std::move(set);
 }
 
 void CFish::DeformMesh(bool normals)
@@ -218,9 +225,9 @@ void CFish::DeformMesh(bool normals)
   if (!m_model || !chain || m_positions.empty())
     return;
   const bool withNormals = normals && !m_normals.empty();
-  if (chain->Segments().size() + 1 != m_rest.runs.size())
+  if (!m_rest || chain->Segments().size() + 1 != m_rest->runs.size())
     return;
-  DeformPrepared(m_rest, chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr);
+  DeformPrepared(*m_rest, chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr);
 }
 
 void CFish::BubbleReaction()

@@ -47,7 +47,10 @@ public:
   // The push of the bubble column on a fish that swims into it.
   void BubbleReaction();
   // The rest geometry (shared, read only) and this fish's deformed copy of its positions and normals.
-  void SetModel(std::shared_ptr<const MeshModelData> model);
+  // `prepared` is the model's deformation set when the caller shares one between the fish of a species
+  // (it depends only on the model); null prepares one for this fish.
+  void SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr<const CDeformSet> prepared = nullptr);
+  const std::shared_ptr<const CDeformSet>& DeformSet() const { return m_rest; }
   // Moves every vertex with its body segment; normals too when `normals` is set.
   void DeformMesh(bool normals);
   const std::vector<Float3>& DeformedPositions() const { return m_positions; }
@@ -66,5 +69,5 @@ public:
 private:
   std::shared_ptr<const MeshModelData> m_model;
   std::vector<Float3> m_positions, m_normals;
-  CDeformSet m_rest;  // prepared once from the model
+  std::shared_ptr<const CDeformSet> m_rest;  // prepared once per model, shared by its fish
 };

@@ -19,10 +19,12 @@ int CFishWorld::AddSpeciesFromModel(const char* attributesText, size_t attribute
   const CBox3 modelBox = CBox3::FromMinMax({box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z});
   const float radius = model->BoundingRadius();
   int added = 0;
+  std::shared_ptr<const CDeformSet> prepared;  // the same for every fish of the model
   for (int i = 0; i < attributes.count; ++i) {
     auto fish = std::make_shared<CFish>();
     fish->BindModelBox(modelBox, radius);
-    fish->SetModel(model);
+    fish->SetModel(model, prepared);
+    prepared = fish->DeformSet();
     fish->SetSpecies(species);
     AddFish(fish);
     fish->ApplyAttributes(attributes);

@@ -123,8 +123,12 @@ struct BenchFishWorld {
                           static_cast<int>(tank.indices.size()));
     SeedRand(9);
     const char att[] = "1\n0.4\n0.4\n0.6\n1.0\n0.0\n0.0\n";
+    // One model per species as in the program (five species).
+    std::shared_ptr<MeshModelData> models[5];
+    for (auto& m : models)
+      m = std::make_shared<MeshModelData>(*model);
     for (int i = 0; i < count; ++i)
-      world.AddSpeciesFromModel(att, sizeof att - 1, model, 1000 + i % 5);
+      world.AddSpeciesFromModel(att, sizeof att - 1, models[i % 5], 1000 + i % 5);
   }
 
   void Step()
