@@ -7,6 +7,8 @@
 #include "content/preview/ContactSheet.h"
 #include "content/tank/TankScenes.h"
 
+#include "stb_easy_font.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,16 @@
 namespace content {
 
 namespace {
+// stb_easy_font gives axis-aligned quads (four vertices of x, y, z and a colour): fill each.
+void DrawLabel(CImage& img, int x, int y, const std::string& text)
+{
+    std::vector<char> buffer(text.size() * 300 + 64);
+    const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer.data(), int(buffer.size()));
+    const float* v = reinterpret_cast<const float*>(buffer.data());
+    for (int q = 0; q < quads; ++q, v += 16)
+        img.FillRect(x + int(v[0]), y + int(v[1]), int(v[8] - v[0]), int(v[9] - v[1]), Rgb(230, 230, 230));
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     const std::string temp = path + ".tmp";
@@ -46,18 +58,23 @@ bool WriteContentSheet(const std::string& packageDir, const std::string& pngPath
     const int perRow = 2;
     const int tankWidth = std::max(240, fish.Width() / perRow - 8);
     std::vector<CImage> tanks;
+    std::vector<std::string> names(kTankCount);
     for (int n = 0; n < kTankCount; ++n) {
-        CImage pic = RenderTankPicture(n, tankWidth, error);
+        CImage pic = RenderTankPicture(n, tankWidth, error, &names[size_t(n)]);
         if (pic.Empty())
             return false;
         tanks.push_back(std::move(pic));
     }
-    const int rowHeight = tanks[0].Height() + 8;
+    const int label = 16;
+    const int rowHeight = tanks[0].Height() + 8 + label;
     const int rows = (kTankCount + perRow - 1) / perRow;
     CImage sheet(std::max(fish.Width(), (tankWidth + 8) * perRow), fish.Height() + rowHeight * rows, Rgb(24, 28, 36));
     sheet.Draw(fish, 0, 0);
-    for (int n = 0; n < kTankCount; ++n)
-        sheet.Draw(tanks[size_t(n)], 4 + (n % perRow) * (tankWidth + 8), fish.Height() + 4 + (n / perRow) * rowHeight);
+    for (int n = 0; n < kTankCount; ++n) {
+        const int x = 4 + (n % perRow) * (tankWidth + 8), y = fish.Height() + 4 + (n / perRow) * rowHeight;
+        DrawLabel(sheet, x, y + 4, TankPackageName(n) + "  " + names[size_t(n)]);
+        sheet.Draw(tanks[size_t(n)], x, y + label);
+    }
     if (!WriteFile(pngPath, EncodePng(sheet))) {
         error = "cannot write " + pngPath;
         return false;

@@ -9,13 +9,15 @@
 
 namespace content {
 
-CImage RenderTankPicture(int tank, int width, std::string& error)
+CImage RenderTankPicture(int tank, int width, std::string& error, std::string* displayName)
 {
     CTankComposer t;
     if (!ComposeTank(tank, t)) {
         error = "no tank " + std::to_string(tank);
         return {};
     }
+    if (displayName)
+        *displayName = t.displayName;
     std::vector<std::pair<std::string, M8Node>> meshes;
     if (!t.Meshes(meshes, error))
         return {};

@@ -8,6 +8,7 @@
 namespace content {
 
 // Empty picture (with a reason) when the tank cannot be composed.
-CImage RenderTankPicture(int tank, int width, std::string& error);
+// displayName (when given) receives the tank's "Info.txt" name.
+CImage RenderTankPicture(int tank, int width, std::string& error, std::string* displayName = nullptr);
 
 } // namespace content
