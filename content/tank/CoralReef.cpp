@@ -30,6 +30,7 @@ void ComposeCoralReef(CTankComposer& t)
     t.SetTexture("ReefStagB.bmp", BranchCoralTexture(15, Rgb(150, 110, 170), Rgb(226, 190, 236)));
     t.SetTexture("ReefFan.bmp", SeaFanTexture(16, Rgb(150, 70, 170)));
     t.SetTexture("ReefShell.bmp", ShellTexture(17, Rgb(246, 232, 214), Rgb(196, 120, 90)));
+    t.SetTexture("ReefAnemone.bmp", AnemoneTexture(18, Rgb(250, 200, 150), Rgb(180, 90, 110)));
     t.SetSand(ReefSand, "ReefSand.bmp", "ReefSand.bmp");
     auto at = [&](float x, float z, float lift = 0.0f) { return Vec3{x, ReefSand(x, z) + lift, z}; };
 
@@ -44,6 +45,8 @@ void ComposeCoralReef(CTankComposer& t)
     t.AddObstacle(true, Boulder(at(44, -14, -0.8f), {4.5f, 3.0f, 4.0f}, 24, 0.28f, true));
     t.Add(TankLayer::Front, "ReefStagB.bmp", StaghornCoral(at(-18, 10, -0.3f), 9.0f, 25));
     t.AddObstacle(true, CoarseBlob(at(-18, 10, 3.5f), {5.0f, 4.5f, 5.0f}));
+    t.Add(TankLayer::Front, "ReefAnemone.bmp", Anemone(at(-22, -14, 0.5f), 7.5f, 26));
+    t.AddObstacle(true, CoarseBlob(at(-22, -14, 2.5f), {4.0f, 3.0f, 4.0f}));
     t.Add(TankLayer::Front, "ReefShell.bmp", Shell(at(-8, -22), 2.0f, 0.6f));
     t.Add(TankLayer::Front, "ReefShell.bmp", Shell(at(12, -30), 1.6f, 2.1f));
     t.Add(TankLayer::Front, "ReefShell.bmp", Shell(at(20, -8), 1.8f, -0.9f));

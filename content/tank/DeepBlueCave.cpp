@@ -22,7 +22,7 @@ float CaveSand(float x, float z)
 void ComposeDeepBlueCave(CTankComposer& t)
 {
     t.displayName = "Deep Blue Cave";
-    t.SetTexture("CaveSand.bmp", SandTexture(71, Rgb(120, 126, 136), Rgb(70, 74, 86), 0.5f));
+    t.SetTexture("CaveSand.bmp", SandTexture(71, Rgb(112, 124, 146), Rgb(58, 66, 88), 0.5f));
     t.SetTexture("CaveRock.bmp", RockTexture(72, Rgb(82, 86, 98), Rgb(30, 32, 40), Rgb(40, 70, 90)));
     t.SetTexture("CaveRock2.bmp", RockTexture(73, Rgb(70, 72, 84), Rgb(24, 26, 34), Rgb(70, 60, 90)));
     t.SetTexture("CaveAnemone.bmp", AnemoneTexture(74, Rgb(120, 255, 230), Rgb(20, 80, 110)));

@@ -38,6 +38,7 @@ void ComposeSunkenRuins(CTankComposer& t)
     t.SetTexture("RuinStone.bmp", StoneTexture(53, Rgb(184, 174, 156), Rgb(96, 118, 80), 0.35f, false));
     t.SetTexture("RuinAmphora.bmp", TerracottaTexture(54));
     t.SetTexture("RuinRock.bmp", RockTexture(55, Rgb(140, 136, 124), Rgb(76, 74, 70), Rgb(90, 120, 80)));
+    t.SetTexture("RuinGrass.bmp", LeafTexture(56, Rgb(120, 140, 70), Rgb(80, 104, 50)));
     t.SetSand(RuinSand, "RuinSand.bmp", "RuinSand.bmp");
     auto at = [&](float x, float z, float lift = 0.0f) { return Vec3{x, RuinSand(x, z) + lift, z}; };
 
@@ -70,6 +71,13 @@ void ComposeSunkenRuins(CTankComposer& t)
     t.Add(TankLayer::Back, "RuinStone.bmp", Block(at(16, 50, 7.5f), {5.0f, 2.5f, 4.0f}, 68));
     t.AddObstacle(false, CoarseBlob(at(12, 51, 4.0f), {8.0f, 7.0f, 6.0f}));
     t.Add(TankLayer::Back, "RuinAmphora.bmp", Amphora(at(-2, 40, -1.5f), 12.0f, 0.25f, 1.0f));
+    const TankLook keyed{0, true};
+    t.Add(TankLayer::Back, "RuinGrass.bmp", RibbonPlant(at(-44, 46, -0.5f), 18.0f, 8, 69), keyed);
+    t.Add(TankLayer::Back, "RuinGrass.bmp", RibbonPlant(at(26, 48, -0.5f), 16.0f, 7, 70), keyed);
+    t.Add(TankLayer::Back, "RuinGrass.bmp", RibbonPlant(at(56, 40, -0.5f), 20.0f, 8, 71), keyed);
+    t.Add(TankLayer::Front, "RuinGrass.bmp", RibbonPlant(at(-36, 14, -0.5f), 12.0f, 6, 72), keyed);
+    t.Add(TankLayer::Back, "RuinStone.bmp", Block(at(-2, 52, 1.5f), {4.5f, 2.5f, 3.5f}, 73));
+    t.AddObstacle(false, CoarseBlob(at(-2, 52, 1.5f), {4.5f, 2.6f, 3.5f}));
     struct Rock {
         float x, z, rx, ry, rz;
     };
