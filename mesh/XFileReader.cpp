@@ -573,11 +573,11 @@ bool CXParser::AddMesh(RawMesh& m, const float* w)
       out_.normals.push_back(transformNormal(v));
   if (hadUvs)
     out_.uvs.insert(out_.uvs.end(), uvs.begin(), uvs.end());
-  if (m.hasMaterialList) {
+  // A mesh without materials (no list, or an empty one) still needs one for its faces' attribute.
+  if (!m.materials.empty())
     out_.materials.insert(out_.materials.end(), m.materials.begin(), m.materials.end());
-  } else {
+  else
     out_.materials.push_back(MeshMaterial{});
-  }
   return true;
 }
 

@@ -185,6 +185,13 @@ Mesh B { 4; 0;0;1;, 1;0;1;, 1;1;1;, 0;1;1;; 2; 3;0,1,2;, 3;0,2,3;;
   EXPECT_FLOAT_EQ(mesh.materials[0].diffuse[1], 1.0f);
   EXPECT_TRUE(mesh.materials[0].textureName.empty());
   EXPECT_FLOAT_EQ(mesh.materials[1].diffuse[0], 0.0f);
+
+  // An empty material list counts as none.
+  ASSERT_TRUE(Read("xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 0; 0;; } }",
+                   mesh, &reason))
+      << reason;
+  ASSERT_EQ(mesh.materials.size(), 1u);
+  EXPECT_EQ(mesh.attributes, (std::vector<uint32_t>{0}));
 }
 
 TEST(XFileReader, SkipsFullTemplatesAndUnknownObjects)
