@@ -191,14 +191,19 @@ void CFish::Update()
     sensor.Update(Position(), size, world->Obstacles(), world->Clock().Time());
   RunIntention();
   if (world) {
+    // Parts first (on the rest geometry), then the spine, then the bend of the whole mesh.
+    if (!m_source.empty())
+      m_parts.Apply(m_source, world->Clock().Time(), world->Clock().Dtc());
     animator.Update(world->Clock());
     DeformMesh(fishWorld && fishWorld->lighting);
   }
   BubbleReaction();
 }
 
-void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr<const CDeformSet> prepared)
+void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr<const CDeformSet> prepared,
+                     const CPartDeformerSet* parts)
 {
+  m_parts = parts ? parts->Clone() : CPartDeformerSet();
   m_model = std::move(model);
   const size_t n = m_model ? m_model->mesh.positions.size() : 0;
   m_positions.clear();
@@ -206,16 +211,17 @@ void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr
   m_rest.reset();
   if (!m_model)
     return;
+  m_source = m_model->mesh.positions;
   m_positions = m_model->mesh.positions;
   if (m_model->mesh.normals.size() == n)
     m_normals = m_model->mesh.normals;
-  if (prepared && prepared->vertices.size() == n) {
+  if (prepared && prepared->order.size() == n) {
     m_rest = std::move(prepared);
     return;
   }
   auto set = std::make_shared<CDeformSet>();
-  PrepareDeform(m_model->mesh.positions.data(), m_normals.empty() ? nullptr : m_model->mesh.normals.data(), n,
-                BODY_SEGMENT_COUNT, animator.HalfLength(), animator.BodyCentreZ(), set.get());
+  PrepareDeform(m_model->mesh.positions.data(), n, BODY_SEGMENT_COUNT, animator.HalfLength(),
+                animator.BodyCentreZ(), set.get());
   m_rest = std::move(set);
 }
 
@@ -227,7 +233,8 @@ void CFish::DeformMesh(bool normals)
   const bool withNormals = normals && !m_normals.empty();
   if (!m_rest || chain->Segments().size() + 1 != m_rest->runs.size())
     return;
-  DeformPrepared(*m_rest, chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr);
+  DeformPrepared(*m_rest, m_source.data(), withNormals ? m_model->mesh.normals.data() : nullptr,
+                 chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr);
 }
 
 void CFish::BubbleReaction()
