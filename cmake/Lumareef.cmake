@@ -3,6 +3,10 @@
 # Warnings for our own targets (never for third-party code).
 function(lr_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # g++ 12 at -O2/-O3 reports false -Wrestrict overlaps inside std::string (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(LR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
