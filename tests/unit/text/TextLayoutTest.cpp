@@ -191,3 +191,38 @@ TEST_F(TextLayoutTest, CharactersGoToTheirGlyphsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arbitrary bytes as glyph set and text (lead bytes at the end, zero bytes, control bytes): every
+// quad belongs to a glyph, no more quads than bytes, nothing read past the text (the sanitizers watch).
+TEST(TextLayoutBytes, ArbitraryBytesStayInBounds) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return uint8_t(seed >> 16);
+  };
+  CFixedFont single(13, 7), dbcs(14, 7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<char> set(size_t(next() % 64)), text(size_t(next() % 200));
+    for (char& c : set) c = char(next());
+    for (char& c : text) c = char(next() % 4 == 0 ? '\n' : next());
+    CGlyphAtlas atlas;
+    atlas.Build(set.data(), set.size(), char(next()), &dbcs, &single);
+    STextLayoutParams p;
+    p.spaceWidth = 4;
+    p.defaultLineHeight = 16;
+    p.columnHeightLimit = float(next() % 50);
+    p.tab = char(next());
+    p.tabColumn = 60;
+    STextLayout l;
+    LayOutText(atlas, p, text.data(), text.size(), &l);
+    size_t quads = 0;
+    for (uint32_t page = 0; page < l.pages.size(); ++page) quads += l.Characters(page);
+    EXPECT_LE(quads, text.size());
+    EXPECT_GE(l.height, 0.0f);
+    for (const SGlyph& g : atlas.Glyphs()) EXPECT_LT(g.page, atlas.PageCount());
+  }
+}
+
+}  // namespace

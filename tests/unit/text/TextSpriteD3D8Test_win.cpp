@@ -1,0 +1,182 @@
+// A line of text through the product's path: GDI glyphs, glyph pages in a Direct3D 8 texture, drawn
+// into the back buffer (Wine: Mesa in Xvfb) and read back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "package/text/GdiFontRasterizer.h"
+#include "package/text/TextSprite.h"
+#include "platform/gfx/win32/D3D8System.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 240, kHeight = 80;
+constexpr uint32_t kClear = 0x203040u;
+
+struct SRgb {
+  int r, g, b;
+};
+SRgb Rgb(uint32_t v) { return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
+
+class TextSpriteD3D8Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rasterizer = CreateGdiFontRasterizer();
+    ASSERT_NE(rasterizer, nullptr);
+    ASSERT_EQ(CreateD3D8System(system.Out()), GFX_OK);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LR Text Test";
+    RegisterClassA(&wc);
+    RECT r{0, 0, LONG(kWidth), LONG(kHeight)};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    window = CreateWindowA("LR Text Test", "LR Text Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    SGfxDisplayMode desktop{};
+    ASSERT_EQ(system->GetAdapterDisplayMode(0, &desktop), GFX_OK);
+    SGfxPresentParameters pp;
+    pp.Windowed = 1;
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.BackBufferFormat = desktop.Format;
+    pp.SwapEffect = GFX_SWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = window;
+    pp.EnableAutoDepthStencil = 1;
+    pp.AutoDepthStencilFormat = GFX_FMT_D16;
+    ASSERT_EQ(system->CreateDevice(0, GFX_DEVTYPE_HAL, window, GFX_CREATE_SOFTWARE_VERTEXPROCESSING, &pp, device.Out()),
+              GFX_OK);
+    SFontDesc desc;
+    desc.height = FontHeightForPoints(10, rasterizer->PixelsPerInchY());
+    font = rasterizer->OpenFont(desc);
+    ASSERT_NE(font, nullptr);
+  }
+  void TearDown() override {
+    device.Reset();
+    system.Reset();
+    if (window) DestroyWindow(window);
+  }
+  void DrawFrame(CTextSprite& sprite) {
+    ASSERT_EQ(device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u | kClear, 1.0f, 0), GFX_OK);
+    ASSERT_EQ(device->BeginScene(), GFX_OK);
+    EXPECT_EQ(sprite.Draw(), GFX_OK);
+    ASSERT_EQ(device->EndScene(), GFX_OK);
+  }
+  std::vector<uint32_t> ReadBack() {
+    std::vector<uint32_t> pixels;
+    CGfxPtr<IGfxSurface> back, copy;
+    EXPECT_EQ(device->GetBackBuffer(0, back.Out()), GFX_OK);
+    SGfxSurfaceDesc desc{};
+    EXPECT_EQ(back->GetDesc(&desc), GFX_OK);
+    EXPECT_EQ(device->CreateImageSurface(desc.Width, desc.Height, desc.Format, copy.Out()), GFX_OK);
+    EXPECT_EQ(device->CopyRects(back.Get(), nullptr, 0, copy.Get(), nullptr), GFX_OK);
+    SGfxLockedRect lr{};
+    if (copy->LockRect(&lr, nullptr, GFX_LOCK_READONLY) != GFX_OK) return pixels;
+    for (uint32_t y = 0; y < desc.Height; ++y)
+      for (uint32_t x = 0; x < desc.Width; ++x) {
+        const uint8_t* row = static_cast<const uint8_t*>(lr.pBits) + y * lr.Pitch;
+        uint32_t v = 0;
+        if (GfxFormatBytesPerPixel(desc.Format) == 4) {
+          std::memcpy(&v, row + x * 4, 4);
+        } else {  // R5G6B5
+          uint16_t p;
+          std::memcpy(&p, row + x * 2, 2);
+          v = (p >> 11 & 31) * 255 / 31 << 16 | (p >> 5 & 63) * 255 / 63 << 8 | (p & 31) * 255 / 31;
+        }
+        pixels.push_back(v & 0xFFFFFF);
+      }
+    copy->UnlockRect();
+    return pixels;
+  }
+
+  std::unique_ptr<IFontRasterizer> rasterizer;
+  std::unique_ptr<IRasterFont> font;
+  CGfxPtr<IGfxSystem> system;
+  CGfxPtr<IGfxDevice> device;
+  HWND window = nullptr;
+};
+
+TEST_F(TextSpriteD3D8Test, MessageAppearsInItsColourWithItsShadow) {
+  static const char kGlyphs[] = "0123456789.:%()abceilmnoprstuvwxBDFGHLMNPRSWX";
+  CTextSprite sprite(*rasterizer);
+  ASSERT_EQ(sprite.Build(device.Get(), kGlyphs, sizeof kGlyphs - 1, font.get(), font.get()), GFX_OK);
+  ASSERT_EQ(sprite.PageCount(), 1u);
+  sprite.SetShadow(true, 0xFF000000u);
+  sprite.SetShadowOffset(1, 1);
+  sprite.SetPenPosition(4, 2);
+  ASSERT_EQ(sprite.Prepare("Lumareef", 8), GFX_OK);
+  ASSERT_EQ(sprite.Reserve(40), GFX_OK);
+  ASSERT_EQ(sprite.SetText("Music volume 50%\n", 17), GFX_OK);
+  float w = 0, h = 0;
+  sprite.Size(&w, &h);
+  ASSERT_GT(w, 60.0f);
+  ASSERT_LT(w, float(kWidth));
+  ASSERT_GT(h, 8.0f);
+  DrawFrame(sprite);
+  std::vector<uint32_t> px = ReadBack();
+  ASSERT_EQ(px.size(), size_t(kWidth) * kHeight);
+
+  int yellow = 0, black = 0, strays = 0;
+  for (uint32_t y = 0; y < kHeight; ++y)
+    for (uint32_t x = 0; x < kWidth; ++x) {
+      SRgb c = Rgb(px[y * kWidth + x]);
+      bool inside = x >= 3 && x <= uint32_t(w) + 2 && y >= 1 && y <= uint32_t(2 + h) + 2;
+      if (!inside) {
+        strays += px[y * kWidth + x] != kClear;
+        continue;
+      }
+      yellow += c.r > 200 && c.g > 200 && c.b < 90;
+      black += c.r < 12 && c.g < 12 && c.b < 12;
+    }
+  EXPECT_GT(yellow, 60) << "the text's colour where the text is";
+  EXPECT_GT(black, 30) << "the shadow";
+  EXPECT_EQ(strays, 0) << "nothing drawn outside the text";
+
+  // The same frame after the message changes (same buffer, new text): the "%" is gone from the right.
+  ASSERT_EQ(sprite.SetText("Music volume 5\n", 15), GFX_OK);
+  float w2 = 0;
+  sprite.Size(&w2, nullptr);
+  ASSERT_LT(w2, w);
+  DrawFrame(sprite);
+  px = ReadBack();
+  int yellowRight = 0;
+  for (uint32_t y = 0; y < kHeight; ++y)
+    for (uint32_t x = uint32_t(w2) + 2; x < kWidth; ++x) {
+      SRgb c = Rgb(px[y * kWidth + x]);
+      yellowRight += c.r > 200 && c.g > 200 && c.b < 90;
+    }
+  EXPECT_EQ(yellowRight, 0);
+  EXPECT_EQ(device->Present(), GFX_OK);
+}
+
+TEST_F(TextSpriteD3D8Test, BackgroundBlendsBehindTheText) {
+  CTextSprite sprite(*rasterizer);
+  const char text[] = "Help\n";
+  ASSERT_EQ(sprite.Build(device.Get(), text, sizeof text - 1, font.get(), font.get()), GFX_OK);
+  sprite.SetColor(0xC0FFFFFFu);
+  sprite.SetBackground(true, 0x800000FFu);
+  sprite.SetBackgroundMargin(15, 15);
+  sprite.SetPenPosition(20, 20);
+  ASSERT_EQ(sprite.SetText(text, sizeof text - 1), GFX_OK);
+  DrawFrame(sprite);
+  std::vector<uint32_t> px = ReadBack();
+  ASSERT_EQ(px.size(), size_t(kWidth) * kHeight);
+  // Inside the margin, off the glyphs: half the clear colour plus half blue.
+  SRgb margin = Rgb(px[10 * kWidth + 10]);
+  SRgb want = Rgb(kClear);
+  EXPECT_NEAR(margin.r, want.r / 2, 6);
+  EXPECT_NEAR(margin.g, want.g / 2, 6);
+  EXPECT_NEAR(margin.b, want.b / 2 + 127, 6);
+  EXPECT_EQ(px[2 * kWidth + 2], kClear);  // outside the background
+  // The text itself: light pixels inside the background.
+  int light = 0;
+  for (uint32_t y = 20; y < 40; ++y)
+    for (uint32_t x = 20; x < 60; ++x) light += Rgb(px[y * kWidth + x]).g > 150;
+  EXPECT_GT(light, 20);
+}
+
+}  // namespace
