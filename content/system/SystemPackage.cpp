@@ -106,17 +106,39 @@ bool BuildSystemMembers(std::vector<SystemMember>& members, std::string& error)
     return true;
 }
 
-bool WriteSystemPackage(const std::string& dir, std::string& error)
+namespace {
+bool FillSystemWriter(CVmfWriter& w, std::string& error)
 {
     std::vector<SystemMember> members;
     if (!BuildSystemMembers(members, error))
         return false;
-    CVmfWriter w;
     for (SystemMember& m : members)
         if (!w.Add(m.name, std::move(m.bytes), m.packed, kContentFileTime)) {
             error = w.LastError();
             return false;
         }
+    return true;
+}
+} // namespace
+
+bool BuildSystemPackage(std::vector<uint8_t>& bytes, std::string& error)
+{
+    CVmfWriter w;
+    if (!FillSystemWriter(w, error))
+        return false;
+    bytes = w.Build("System");
+    if (bytes.empty()) {
+        error = "System.vmf: " + w.LastError();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSystemPackage(const std::string& dir, std::string& error)
+{
+    CVmfWriter w;
+    if (!FillSystemWriter(w, error))
+        return false;
     if (!w.Write(dir + "/System.vmf")) {
         error = w.LastError();
         return false;

@@ -5,7 +5,8 @@
 
 namespace content {
 
-bool WriteTankPackage(int n, const std::string& dir, std::string& error)
+namespace {
+bool FillWriter(int n, CVmfWriter& w, std::string& error)
 {
     CTankComposer tank;
     if (!ComposeTank(n, tank)) {
@@ -17,7 +18,6 @@ bool WriteTankPackage(int n, const std::string& dir, std::string& error)
         error = TankPackageName(n) + ": " + error;
         return false;
     }
-    CVmfWriter w;
     for (auto& [name, bytes] : members) {
         // Pictures are packed; the meshes, tables and texts are small enough to store.
         const bool packed = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
@@ -26,6 +26,28 @@ bool WriteTankPackage(int n, const std::string& dir, std::string& error)
             return false;
         }
     }
+    return true;
+}
+} // namespace
+
+bool BuildTankPackage(int n, std::vector<uint8_t>& bytes, std::string& error)
+{
+    CVmfWriter w;
+    if (!FillWriter(n, w, error))
+        return false;
+    bytes = w.Build(TankPackageName(n));
+    if (bytes.empty()) {
+        error = TankPackageName(n) + ": " + w.LastError();
+        return false;
+    }
+    return true;
+}
+
+bool WriteTankPackage(int n, const std::string& dir, std::string& error)
+{
+    CVmfWriter w;
+    if (!FillWriter(n, w, error))
+        return false;
     if (!w.Write(dir + "/" + TankPackageName(n) + ".vmf")) {
         error = w.LastError();
         return false;

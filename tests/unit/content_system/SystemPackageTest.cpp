@@ -12,26 +12,24 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 namespace {
 
-const std::string kDir = std::string(LR_BINARY_DIR) + "/content_system_test";
-
+// Built in memory once per test process and opened as a memory source, so test processes that
+// run side by side share no files.
 class SystemPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::filesystem::create_directories(kDir);
         std::string error;
-        written = content::WriteSystemPackage(kDir, error);
-        writeError = error;
+        built = content::BuildSystemPackage(bytes, error);
+        buildError = error;
     }
     void SetUp() override
     {
-        ASSERT_TRUE(written) << writeError;
-        ASSERT_TRUE(package.Open(kDir + "/System.vmf", kSourceFile));
+        ASSERT_TRUE(built) << buildError;
+        ASSERT_TRUE(package.Open("System.vmf", kSourceMemory, bytes.data(), bytes.size()));
     }
     // Decodes the member; fails the test when it is missing or does not decode.
     CImage Image(const std::string& member)
@@ -45,12 +43,14 @@ protected:
         EXPECT_TRUE(DecodeImage(block->Data(), block->Size(), img, &reason)) << member << ": " << (reason ? reason : "");
         return img;
     }
-    static bool written;
-    static std::string writeError;
+    static bool built;
+    static std::string buildError;
+    static std::vector<uint8_t> bytes;
     CVmfPackage package;
 };
-bool SystemPackage::written = false;
-std::string SystemPackage::writeError;
+bool SystemPackage::built = false;
+std::string SystemPackage::buildError;
+std::vector<uint8_t> SystemPackage::bytes;
 
 TEST_F(SystemPackage, ImagesDecodeWithTheirSizesAndForms)
 {
@@ -239,17 +239,29 @@ TEST_F(SystemPackage, EveryMemberIsReadable)
 
 TEST_F(SystemPackage, GeneratingAgainGivesTheSameBytes)
 {
-    const std::string again = kDir + "/again";
-    std::filesystem::create_directories(again);
+    std::vector<uint8_t> again;
     std::string error;
-    ASSERT_TRUE(content::WriteSystemPackage(again, error)) << error;
-    auto read = [](const std::string& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-    };
-    const std::vector<char> first = read(kDir + "/System.vmf"), second = read(again + "/System.vmf");
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first == second);
+    ASSERT_TRUE(content::BuildSystemPackage(again, error)) << error;
+    EXPECT_TRUE(again == bytes);
+}
+
+TEST(SystemPackageFile, IsWrittenUnderItsHeaderName)
+{
+    // One folder per test process (the process id is not portable; the address of a local is
+    // unique enough among processes running side by side and stable within one).
+    int local = 0;
+    const std::string dir = std::string(LR_BINARY_DIR) + "/content_system_test_" +
+                            std::to_string(reinterpret_cast<uintptr_t>(&local) & 0xFFFFFF);
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(content::WriteSystemPackage(dir, error)) << error;
+    CVmfPackage p;
+    ASSERT_TRUE(p.Open(dir + "/System.vmf", kSourceFile));
+    EXPECT_EQ(p.HeaderName(), "System");
+    EXPECT_EQ(p.Count(), 12u);
+    p.Close(); // an open file cannot be removed on Windows
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace

@@ -12,34 +12,34 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace {
 
-const std::string kDir = std::string(LR_BINARY_DIR) + "/content_tank_test";
-
+// Built in memory once per test process and opened as memory sources, so test processes that run
+// side by side share no files.
 class TankPackages : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::filesystem::create_directories(kDir);
-        for (int n = 0; n < content::kTankCount; ++n)
-            if (!content::WriteTankPackage(n, kDir, error)) {
-                ok = false;
-                return;
-            }
+        files.assign(content::kTankCount, {});
         ok = true;
+        for (int n = 0; n < content::kTankCount && ok; ++n)
+            ok = content::BuildTankPackage(n, files[size_t(n)], error);
     }
     void SetUp() override { ASSERT_TRUE(ok) << error; }
-    static std::string Path(int n) { return kDir + "/" + content::TankPackageName(n) + ".vmf"; }
+    static bool Open(CVmfPackage& p, int n)
+    {
+        const std::vector<uint8_t>& f = files[size_t(n)];
+        return p.Open(content::TankPackageName(n) + ".vmf", kSourceMemory, f.data(), f.size());
+    }
     static bool ok;
     static std::string error;
+    static std::vector<std::vector<uint8_t>> files;
 };
 bool TankPackages::ok = false;
 std::string TankPackages::error;
+std::vector<std::vector<uint8_t>> TankPackages::files;
 
 // Reads a .m8 member to its exact end; fails the test otherwise.
 bool ReadMesh(CVmfPackage& p, const std::string& member, CTankMesh& mesh)
@@ -66,7 +66,7 @@ TEST_F(TankPackages, SettingsNameAndMeshesReadAsTheProgramReadsThem)
     for (int n = 0; n < content::kTankCount; ++n) {
         SCOPED_TRACE(content::TankPackageName(n));
         CVmfPackage p;
-        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        ASSERT_TRUE(Open(p, n));
         EXPECT_EQ(p.HeaderName(), content::TankPackageName(n));
 
         const CDataBlock* info = p.Read("Info.txt");
@@ -132,7 +132,7 @@ TEST_F(TankPackages, FlowTablesMatchTheirWaterSurfaces)
     for (int n = 0; n < content::kTankCount; ++n) {
         SCOPED_TRACE(content::TankPackageName(n));
         CVmfPackage p;
-        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        ASSERT_TRUE(Open(p, n));
         for (const auto& [meshName, tableName] : {std::pair<const char*, const char*>{"FW.m8", "FW.set"}, {"BW.m8", "BW.set"}}) {
             CTankMesh water;
             ASSERT_TRUE(ReadMesh(p, meshName, water));
@@ -186,7 +186,7 @@ TEST_F(TankPackages, CollisionShapesFaceTheWaterAndLeaveTheMiddleOpen)
     for (int n = 0; n < content::kTankCount; ++n) {
         SCOPED_TRACE(content::TankPackageName(n));
         CVmfPackage p;
-        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        ASSERT_TRUE(Open(p, n));
         const CDataBlock* set = p.Read("TankSet");
         ASSERT_NE(set, nullptr);
         float s[14];
@@ -249,7 +249,7 @@ TEST_F(TankPackages, AtLeastOneTankHasBothDecorations)
     int withBoth = 0;
     for (int n = 0; n < content::kTankCount; ++n) {
         CVmfPackage p;
-        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        ASSERT_TRUE(Open(p, n));
         withBoth += p.Find("D0.m8") > 0 && p.Find("D1.m8") > 0;
     }
     EXPECT_GE(withBoth, 1);
@@ -260,7 +260,7 @@ TEST_F(TankPackages, TanksAreDistinctScenes)
     std::map<std::string, int> names;
     for (int n = 0; n < content::kTankCount; ++n) {
         CVmfPackage p;
-        ASSERT_TRUE(p.Open(Path(n), kSourceFile));
+        ASSERT_TRUE(Open(p, n));
         const CDataBlock* info = p.Read("Info.txt");
         ASSERT_NE(info, nullptr);
         names[reinterpret_cast<const char*>(info->Data())]++;
@@ -271,19 +271,20 @@ TEST_F(TankPackages, TanksAreDistinctScenes)
 
 TEST_F(TankPackages, GeneratingAgainGivesTheSameBytes)
 {
-    const std::string again = kDir + "/again";
-    std::filesystem::create_directories(again);
-    auto read = [](const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-    };
     for (int n = 0; n < content::kTankCount; ++n) {
+        std::vector<uint8_t> again;
         std::string error;
-        ASSERT_TRUE(content::WriteTankPackage(n, again, error)) << error;
-        const std::vector<char> first = read(Path(n));
-        ASSERT_FALSE(first.empty());
-        EXPECT_TRUE(first == read(again + "/" + content::TankPackageName(n) + ".vmf")) << n;
+        ASSERT_TRUE(content::BuildTankPackage(n, again, error)) << error;
+        EXPECT_TRUE(again == files[size_t(n)]) << n;
     }
+}
+
+TEST(TankPackageFile, UnknownTankIsRefused)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(content::BuildTankPackage(content::kTankCount, bytes, error));
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace
