@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "package/text/AquariumTexts.h"
 #include "package/text/GdiFontRasterizer.h"
 #include "package/text/TextSprite.h"
 #include "platform/gfx/win32/D3D8System.h"
@@ -50,9 +51,7 @@ class TextSpriteD3D8Test : public ::testing::Test {
     pp.AutoDepthStencilFormat = GFX_FMT_D16;
     ASSERT_EQ(system->CreateDevice(0, GFX_DEVTYPE_HAL, window, GFX_CREATE_SOFTWARE_VERTEXPROCESSING, &pp, device.Out()),
               GFX_OK);
-    SFontDesc desc;
-    desc.height = FontHeightForPoints(10, rasterizer->PixelsPerInchY());
-    font = rasterizer->OpenFont(desc);
+    font = rasterizer->OpenFont(AquariumTextFont(rasterizer->PixelsPerInchY()));
     ASSERT_NE(font, nullptr);
   }
   void TearDown() override {
@@ -101,15 +100,9 @@ class TextSpriteD3D8Test : public ::testing::Test {
 };
 
 TEST_F(TextSpriteD3D8Test, MessageAppearsInItsColourWithItsShadow) {
-  static const char kGlyphs[] = "0123456789.:%()abceilmnoprstuvwxBDFGHLMNPRSWX";
   CTextSprite sprite(*rasterizer);
-  ASSERT_EQ(sprite.Build(device.Get(), kGlyphs, sizeof kGlyphs - 1, font.get(), font.get()), GFX_OK);
+  ASSERT_EQ(BuildStatusText(sprite, device.Get(), font.get()), GFX_OK);
   ASSERT_EQ(sprite.PageCount(), 1u);
-  sprite.SetShadow(true, 0xFF000000u);
-  sprite.SetShadowOffset(1, 1);
-  sprite.SetPenPosition(4, 2);
-  ASSERT_EQ(sprite.Prepare("Lumareef", 8), GFX_OK);
-  ASSERT_EQ(sprite.Reserve(40), GFX_OK);
   ASSERT_EQ(sprite.SetText("Music volume 50%\n", 17), GFX_OK);
   float w = 0, h = 0;
   sprite.Size(&w, &h);
