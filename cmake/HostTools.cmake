@@ -27,13 +27,16 @@ function(lr_add_content_generation)
     BUILD_BYPRODUCTS ${tool}
   )
   set(sheet ${CMAKE_BINARY_DIR}/ContentSheet.png)
+  # Pictures of the tanks (Tank%04d.bmp, 240 x 180, 24-bit) for the tank pack installers; a target
+  # that embeds one depends on lr_content_packages.
+  set(pictures ${CMAKE_BINARY_DIR}/pack-pictures)
   set(stamp ${CMAKE_BINARY_DIR}/content-generated.stamp)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${tool} --out ${LR_PROGRAM_DIR} --preview ${sheet}
+    COMMAND ${tool} --out ${LR_PROGRAM_DIR} --preview ${sheet} --pictures ${pictures}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${tool} lr_host_tools
-    BYPRODUCTS ${LR_PROGRAM_DIR}/System.vmf ${sheet}
+    BYPRODUCTS ${LR_PROGRAM_DIR}/System.vmf ${sheet} ${pictures}/Tank0000.bmp
     COMMENT "Generating the shipped packages into ${LR_PROGRAM_DIR} (contact sheet: ${sheet})"
     VERBATIM
   )

@@ -1,9 +1,12 @@
 // lr_content: generates every shipped package into a folder.
-//   lr_content --out DIR [--preview FILE.png]
-// writes DIR/System.vmf, DIR/Tank0000.vmf ... DIR/Tank0003.vmf and every DIR/Fish%04d.vmf, and with
-// --preview a contact sheet of every species and tank.
+//   lr_content --out DIR [--preview FILE.png] [--pictures PICDIR]
+// writes DIR/System.vmf, DIR/Tank0000.vmf ... DIR/Tank0003.vmf and every DIR/Fish%04d.vmf; with
+// --preview a contact sheet of every species and tank; with --pictures a 24-bit picture of every
+// tank (PICDIR/Tank%04d.bmp, 240 x 180) for the tank pack installers.
 #include "content/fish/FishPackages.h"
 #include "content/generator/ContentSheet.h"
+#include "content/generator/TankPicture.h"
+#include "content/image/ImageEncode.h"
 #include "content/system/SystemPackage.h"
 #include "content/tank/TankPackage.h"
 #include "content/tank/TankScenes.h"
@@ -12,14 +15,30 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 int Usage()
 {
-    std::fprintf(stderr, "usage: lr_content --out DIR [--preview FILE.png]\n");
+    std::fprintf(stderr, "usage: lr_content --out DIR [--preview FILE.png] [--pictures PICDIR]\n");
     return 2;
+}
+
+// Temporary name first, then renamed into place.
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!f)
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
 }
 
 int Fail(const std::string& what)
@@ -31,12 +50,14 @@ int Fail(const std::string& what)
 
 int main(int argc, char** argv)
 {
-    std::string out, preview;
+    std::string out, preview, pictures;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
         else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc)
             preview = argv[++i];
+        else if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc)
+            pictures = argv[++i];
         else
             return Usage();
     }
@@ -67,6 +88,16 @@ int main(int argc, char** argv)
     std::sort(fish.begin(), fish.end());
     for (const std::string& name : fish)
         std::printf("wrote %s/%s\n", out.c_str(), name.c_str());
+    if (!pictures.empty()) {
+        std::filesystem::create_directories(pictures, ec);
+        for (int n = 0; n < content::kTankCount; ++n) {
+            const content::CImage pic = content::RenderTankPicture(n, 240, error);
+            const std::string path = pictures + "/" + content::TankPackageName(n) + ".bmp";
+            if (pic.Empty() || !WriteBytes(path, content::EncodeBmp24(pic)))
+                return Fail(error.empty() ? "cannot write " + path : error);
+            std::printf("wrote %s\n", path.c_str());
+        }
+    }
     if (!preview.empty()) {
         if (!content::WriteContentSheet(out, preview, error))
             return Fail(error);
