@@ -85,6 +85,25 @@ TEST_F(GdiFontRasterizerTest, GlyphsHaveAntialiasedCoverageInsideTheirCell) {
   EXPECT_EQ(blank.width, 0);
 }
 
+// A lead byte and its trail byte are drawn together in the system's code page: in a single-byte code
+// page (Wine's default 1252) they are two characters side by side.
+TEST_F(GdiFontRasterizerTest, DoubleByteCharactersAreDrawnAsTheirBytes) {
+  if (GetACP() != 1252) GTEST_SKIP() << "code page " << GetACP();
+  SGlyphExtent pair, e, a;
+  ASSERT_TRUE(font->Measure("\xE9" "a", 2, &pair));
+  ASSERT_TRUE(font->Measure("\xE9", 1, &e));
+  ASSERT_TRUE(font->Measure("a", 1, &a));
+  EXPECT_EQ(pair.width, e.width + a.width);
+  SGlyphCoverage c;
+  ASSERT_TRUE(font->Rasterize("\xE9" "a", 2, &c));
+  EXPECT_GT(c.width, a.width);
+  CGlyphAtlas atlas;
+  atlas.Build("a\xE9" "a", 3, 0, font.get(), font.get());
+  ASSERT_EQ(atlas.Glyphs().size(), 2u);
+  EXPECT_EQ(atlas.Glyphs()[1].code, 0x61E9);
+  EXPECT_EQ(CGlyphAtlas::PixelWidth(atlas.Glyphs()[1]), float(pair.width));
+}
+
 TEST_F(GdiFontRasterizerTest, ResolvesArialToAMetricCompatibleFace) {
   // Liberation Sans (and Arial) bold: digits advance 1139/2048 em, 7 pixels at 13 pixels of character
   // height; the wider fallback face (DejaVu Sans) measures 9.
