@@ -128,7 +128,7 @@ Bytes EncodeTga(const CImage& img, bool withAlpha, bool rle)
     b.push_back(0); // no colour map
     b.push_back(rle ? 10 : 2);
     for (int i = 0; i < 5; ++i)
-        b.push_back(0); // colour map specification
+        b.push_back(0); // colour map origin, length and entry size: no colour map
     Put16(b, 0);
     Put16(b, 0);
     Put16(b, uint32_t(img.Width()));

@@ -48,7 +48,7 @@ void ComposeRockyLagoon(CTankComposer& t)
         if (x > -22.0f && x < 22.0f && rnd.Unit() < 0.5f)
             continue; // keep the middle mostly clear sand
         t.Add(TankLayer::Front, i % 2 ? "LagoonRock.bmp" : "LagoonRock2.bmp",
-              Boulder(at(x, z, -r * 0.3f), {r, r * 0.6f, r * 0.9f}, seed++, 0.15f));
+              Boulder(at(x, z, -r * 0.3f), {r, r * 0.6f, r * 0.9f}, seed++, 0.15f, true)); // small: coarse is enough
     }
 
     // Back: boulders along the back and up the sides.
