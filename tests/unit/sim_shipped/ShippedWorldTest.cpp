@@ -1,0 +1,158 @@
+// Properties of long seeded runs with the shipped tank "Tank0000" and shipped species: the fish stay
+// in the tank box, do not swim through the collision meshes, and a hungry fish reaches and bites a
+// pellet dropped into the tank.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/fish/FishPackages.h"
+#include "content/tank/TankPackage.h"
+#include "mesh/MeshModelData.h"
+#include "package/VmfPackage.h"
+#include "platform/Random.h"
+#include "sim/FishWorld.h"
+#include "sim/NamePool.h"
+#include "sim/content/SimContent.h"
+
+namespace {
+
+struct ShippedSpeciesData {
+  std::string name;
+  std::string att;
+  std::shared_ptr<MeshModelData> model;
+};
+
+// Built once for the whole test program (the content is deterministic).
+const std::vector<uint8_t>& TankBytes()
+{
+  static std::vector<uint8_t> bytes;
+  if (bytes.empty()) {
+    std::string error;
+    EXPECT_TRUE(content::BuildTankPackage(0, bytes, error)) << error;
+  }
+  return bytes;
+}
+
+const std::vector<ShippedSpeciesData>& Species()
+{
+  static std::vector<ShippedSpeciesData> all;
+  if (all.empty()) {
+    const auto& shipped = ShippedSpecies();
+    for (size_t i = 0; i < shipped.size() && i < 5; ++i) {
+      std::vector<FishMember> members;
+      std::string error;
+      if (!BuildFishMembers(shipped[i], members, error))
+        continue;
+      ShippedSpeciesData s;
+      for (const FishMember& m : members) {
+        if (m.name == "Att.txt")
+          s.att.assign(m.bytes.begin(), m.bytes.end());
+        if (m.name == "x") {
+          s.model = std::make_shared<MeshModelData>();
+          if (!LoadMeshModelData(m.bytes.data(), m.bytes.size(), *s.model))
+            s.model.reset();
+        }
+      }
+      if (s.model && !s.att.empty())
+        all.push_back(std::move(s));
+    }
+  }
+  return all;
+}
+
+struct ShippedWorld {
+  double ms = 1000.0;
+  CSimClock clock{[this] { return ms; }};
+  CFishWorld world{clock};
+
+  explicit ShippedWorld(unsigned seed)
+  {
+    CNamePool::Instance().Reset();
+    SeedRand(seed);
+    CVmfPackage tank;
+    const auto& bytes = TankBytes();
+    EXPECT_TRUE(tank.Open("Tank0000", 1, bytes.data(), bytes.size()));
+    EXPECT_TRUE(LoadTankEnvironment(tank, world));
+    int id = 1000;
+    for (const auto& s : Species())
+      for (int copies = 0; copies < 2; ++copies)
+        world.AddSpeciesFromModel(s.att.data(), s.att.size(), std::make_shared<MeshModelData>(*s.model), ++id);
+  }
+  void Step()
+  {
+    ms += 1000.0 / 60;
+    world.StepOnce();
+  }
+};
+
+TEST(ShippedWorld, FishStayInTheTankAndOutOfTheCollisionMeshes)
+{
+  ShippedWorld w(12345);
+  ASSERT_GE(w.world.FishList().size(), 5u);
+  ASSERT_FALSE(w.world.Obstacles().empty());
+  const CBounds box = *w.world.Bounds();
+  // The head's path of each step, tested against the collision meshes.
+  Vec3 ends[2];
+  const uint16_t idx[2] = {0, 1};
+  const Matrix4 identity;
+  CCollider path(std::make_shared<CPolytope>(ends, static_cast<int>(sizeof(Vec3)), idx, 2), &identity);
+  std::vector<Vec3> previous;
+  for (const auto& f : w.world.FishList())
+    previous.push_back(f->MouthPosition());
+  int crossings = 0, fishSteps = 0, outside = 0;
+  for (int step = 0; step < 60 * 60; ++step) {
+    w.Step();
+    for (size_t i = 0; i < w.world.FishList().size(); ++i) {
+      const auto& fish = w.world.FishList()[i];
+      const Vec3 p = fish->Position();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+      for (int a = 0; a < 3; ++a)
+        if (p[a] < box.min[a] - fish->size || p[a] > box.max[a] + fish->size)
+          ++outside;
+      ends[0] = previous[i];
+      ends[1] = fish->MouthPosition();
+      previous[i] = ends[1];
+      if (LengthSq(ends[1] - ends[0]) > 0.0f)
+        for (const auto& obstacle : w.world.Obstacles()) {
+          Vec3 a, b;
+          if (CommonPoint(path, *obstacle, &a, &b)) {
+            ++crossings;
+            break;
+          }
+        }
+      ++fishSteps;
+    }
+  }
+  std::printf("%d fish-steps, %d head paths through a collision mesh\n", fishSteps, crossings);
+  EXPECT_EQ(outside, 0);
+  // The probe turns fish before they reach a rock; a graze of the head's path along a surface is rare.
+  EXPECT_LE(crossings, fishSteps / 1000) << crossings << " of " << fishSteps;
+}
+
+TEST(ShippedWorld, HungryFishBitesADroppedPellet)
+{
+  ShippedWorld w(777);
+  for (const auto& fish : w.world.FishList())
+    fish->personality->satiety = 0.1f;
+  const CBounds box = *w.world.Bounds();
+  CFoodModel model{{-4, -4, -4}, {4, 4, 4}, nullptr};
+  w.world.Food().SetModel(&model, 0);
+  ASSERT_TRUE(w.world.Food().Drop((box.min + box.max) * 0.5f + Vec3{0, (box.max.y - box.min.y) * 0.3f, 0}));
+  std::vector<float> before;
+  bool bitten = false;
+  for (int step = 0; step < 60 * 60 && !bitten; ++step) {
+    before.clear();
+    for (const auto& fish : w.world.FishList())
+      before.push_back(fish->personality->satiety);
+    w.Step();
+    for (size_t i = 0; i < before.size(); ++i)
+      bitten |= w.world.FishList()[i]->personality->satiety > before[i] + 0.4f;
+  }
+  EXPECT_TRUE(bitten);
+}
+
+}  // namespace
