@@ -5,8 +5,6 @@
 #include <numeric>
 
 namespace {
-// Direct3D 8's edge antialiasing switch, not among the named states.
-constexpr GfxRenderState kRsEdgeAntialias = GfxRenderState(40);
 constexpr uint32_t kVertexBytes = sizeof(STextVertex);
 
 GfxResult FillBuffer(IGfxVertexBuffer* buffer, const STextVertex* vertices, size_t count) {
@@ -221,7 +219,7 @@ void CTextSprite::RecordTextStates() {
   d->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_CCW);
   d->SetRenderState(GFX_RS_STENCILENABLE, 0);
   d->SetRenderState(GFX_RS_CLIPPING, 1);
-  d->SetRenderState(kRsEdgeAntialias, 0);
+  d->SetRenderState(GFX_RS_EDGEANTIALIAS, 0);
   d->SetRenderState(GFX_RS_FOGENABLE, 0);
   d->SetRenderState(GFX_RS_VERTEXBLEND, 0);
   d->SetTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
