@@ -192,8 +192,8 @@ void CFish::Update()
   RunIntention();
   if (world) {
     // Parts first (on the rest geometry), then the spine, then the bend of the whole mesh.
-    if (!m_source.empty())
-      m_parts.Apply(m_source, world->Clock().Time(), world->Clock().Dtc());
+    if (m_parts && !m_source.empty())
+      m_parts->Apply(m_source, world->Clock().Time(), world->Clock().Dtc());
     animator.Update(world->Clock());
     DeformMesh(fishWorld && fishWorld->lighting);
   }
@@ -201,9 +201,9 @@ void CFish::Update()
 }
 
 void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr<const CDeformSet> prepared,
-                     const CPartDeformerSet* parts)
+                     const CSourceMotion* parts)
 {
-  m_parts = parts ? parts->Clone() : CPartDeformerSet();
+  m_parts = parts ? parts->Clone() : nullptr;
   m_model = std::move(model);
   const size_t n = m_model ? m_model->mesh.positions.size() : 0;
   m_positions.clear();

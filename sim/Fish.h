@@ -9,7 +9,7 @@
 #include "sim/EnvSensor.h"
 #include "mesh/MeshData.h"
 #include "sim/MeshDeform.h"
-#include "sim/PartDeformers.h"
+#include "sim/SourceMotion.h"
 
 class CFishWorld;
 struct MeshModelData;
@@ -48,14 +48,13 @@ public:
   // The push of the bubble column on a fish that swims into it.
   void BubbleReaction();
   // The rest geometry (shared, read only) and this fish's deformed copy of its positions and normals.
-  // `prepared` is the model's deformation set and `parts` its set-up part deformers when the caller
-  // shares them between the fish of a species (they depend only on the model); null prepares them for
-  // this fish without part deformers.
+  // `prepared` is the model's deformation set when the caller shares one between the fish of a species
+  // (it depends only on the model); null prepares one for this fish. `parts` (may be null) is the
+  // model's set-up part motion, cloned for this fish.
   void SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr<const CDeformSet> prepared = nullptr,
-                const CPartDeformerSet* parts = nullptr);
-  // The source positions after the part deformers, before the body bends them.
+                const CSourceMotion* parts = nullptr);
+  // The source positions after the part motion, before the body bends them.
   const std::vector<Float3>& SourcePositions() const { return m_source; }
-  CPartDeformerSet& Parts() { return m_parts; }
   const std::shared_ptr<const CDeformSet>& DeformSet() const { return m_rest; }
   // Moves every vertex with its body segment; normals too when `normals` is set.
   void DeformMesh(bool normals);
@@ -76,6 +75,6 @@ private:
   std::shared_ptr<const MeshModelData> m_model;
   std::vector<Float3> m_source;  // rest positions edited by the part deformers each step
   std::vector<Float3> m_positions, m_normals;
-  CPartDeformerSet m_parts;
+  std::unique_ptr<CSourceMotion> m_parts;
   std::shared_ptr<const CDeformSet> m_rest;  // prepared once per model, shared by its fish
 };

@@ -9,6 +9,7 @@
 
 class CMeshShape;
 struct MeshModelData;
+class CSourceMotion;
 struct TankNode;
 
 constexpr float FISH_WORLD_SPEED_FACTOR = 3.0f;
@@ -32,11 +33,12 @@ public:
   // Random placement in the bounds box (angle, then x, y, z draws).
   void PlaceAtRandom(CSteerAgent& agent) const;
 
-  // A species: its "Att.txt" text and its model (shared by the fish for their rest geometry; the part
-  // deformers' set-up reorders its body faces and hides its marker subsets). Adds
-  // the attribute count of fish and returns how many were added (0 for a rejected file or count).
+  // A species: its "Att.txt" text and its model (shared by the fish for their rest geometry), with the
+  // model's set-up part motion when there is one (cloned per fish). Adds the attribute count of fish
+  // and returns how many were added (0 for a rejected file or count).
   int AddSpeciesFromModel(const char* attributesText, size_t attributesSize,
-                          const std::shared_ptr<MeshModelData>& model, int species);
+                          const std::shared_ptr<const MeshModelData>& model, int species,
+                          const CSourceMotion* parts = nullptr);
   // A tank mesh node with untransformed positions becomes a mesh obstacle.
   bool AddObstacleTankNode(const TankNode& node);
   // A copy of `positions` (not kept) and 16-bit triangle indices become a mesh obstacle.

@@ -8,7 +8,8 @@
 #include "sim/FishWorld.h"
 
 int CFishWorld::AddSpeciesFromModel(const char* attributesText, size_t attributesSize,
-                                    const std::shared_ptr<MeshModelData>& model, int species)
+                                    const std::shared_ptr<const MeshModelData>& model, int species,
+                                    const CSourceMotion* parts)
 {
   CFishAttributes attributes;
   if (!ParseFishAttributes(attributesText, attributesSize, &attributes) || attributes.count <= 0 || !model)
@@ -19,15 +20,11 @@ int CFishWorld::AddSpeciesFromModel(const char* attributesText, size_t attribute
   const CBox3 modelBox = CBox3::FromMinMax({box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z});
   const float radius = model->BoundingRadius();
   int added = 0;
-  // The same for every fish of the model: the part deformers' set-up (which also reorders the body
-  // faces and hides the markers) and the grouping of the vertices by segment.
-  CPartDeformerSet parts;
-  parts.Setup(*model);
-  std::shared_ptr<const CDeformSet> prepared;
+  std::shared_ptr<const CDeformSet> prepared;  // the same for every fish of the model
   for (int i = 0; i < attributes.count; ++i) {
     auto fish = std::make_shared<CFish>();
     fish->BindModelBox(modelBox, radius);
-    fish->SetModel(model, prepared, &parts);
+    fish->SetModel(model, prepared, parts);
     prepared = fish->DeformSet();
     fish->SetSpecies(species);
     AddFish(fish);

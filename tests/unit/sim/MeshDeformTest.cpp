@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "SimTestSupport.h"
@@ -76,6 +77,43 @@ TEST(MeshDeform, StraightRestBodyLeavesVerticesInPlace)
     EXPECT_NEAR(out[i].z, model->mesh.positions[i].z, 0.06f) << i;
     EXPECT_NEAR(fish->DeformedNormals()[i].x, model->mesh.normals[i].x, 1e-3f);
   }
+}
+
+// A part motion that lifts vertex 0 by the simulated time's fraction, from the rest position each step.
+class CLiftFirst : public CSourceMotion {
+public:
+  explicit CLiftFirst(float rest) : m_rest(rest) {}
+  void Apply(std::vector<Float3>& positions, double t, float) override
+  {
+    positions[0].y = m_rest + static_cast<float>(t - std::floor(t));
+    ++applied;
+  }
+  std::unique_ptr<CSourceMotion> Clone() const override { return std::make_unique<CLiftFirst>(*this); }
+  int applied = 0;
+
+private:
+  float m_rest;
+};
+
+TEST(MeshDeform, PartMotionRunsOnEachFishsSourceBeforeTheBend)
+{
+  ManualClock t;
+  CFishWorld world(t.clock);
+  world.SetBounds({{-100, -100, -100}, {100, 100, 100}});
+  auto model = MakeModel();
+  const char att[] = "2\n0.4\n0.4\n0.6\n1.0\n0.0\n0.0\n";
+  const CLiftFirst prototype(model->mesh.positions[0].y);
+  ASSERT_EQ(world.AddSpeciesFromModel(att, sizeof att - 1, model, 1011, &prototype), 2);
+  t.ms += 250;
+  ASSERT_TRUE(world.StepOnce());
+  const double frac = world.Clock().Time() - std::floor(world.Clock().Time());
+  for (const auto& fish : world.FishList()) {
+    EXPECT_NEAR(fish->SourcePositions()[0].y, model->mesh.positions[0].y + frac, 1e-4f);
+    EXPECT_EQ(fish->SourcePositions()[1].y, model->mesh.positions[1].y);  // untouched vertices stay at rest
+  }
+  EXPECT_EQ(prototype.applied, 0);  // each fish runs its own clone
+  // The shared model itself is never edited.
+  EXPECT_EQ(model->mesh.positions[0].y, MakeModel()->mesh.positions[0].y);
 }
 
 TEST(MeshDeform, TurnedBodyMovesVerticesWithTheirSegments)
