@@ -269,3 +269,25 @@ void CFish::BubbleReaction()
   }
   animator.Chain()->Lift({0, v, 0}, Dtc());
 }
+
+void CFish::ScrollTexture(float dtc)
+{
+  if (!fishWorld)
+    return;
+  constexpr float SCROLL_GAIN = 1.15f;
+  Vec3 o = frame.Position() - fishWorld->BubbleColumn();
+  o.z = -o.z;
+  if (Length(o) > 0.01f)
+    o = NormalisedAbove(o, 0.000001f);
+  o = TransformVector(TransformVector(o, Matrix4::RotationY(-1.5707964f)), frame);
+  texturePhase[0] += (reversedScroll ? -1.0f : 1.0f) * dtc * o.x * SCROLL_GAIN;
+  texturePhase[1] -= dtc * o.y * SCROLL_GAIN;
+}
+
+Matrix4 CFish::TextureMatrix() const
+{
+  Matrix4 m;
+  m.m[2][0] = texturePhase[0];
+  m.m[2][1] = texturePhase[1];
+  return m;
+}

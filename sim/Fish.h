@@ -45,6 +45,11 @@ public:
   Vec3 HeightCorrection() override;
   Vec3 MouthPosition() const override;
   const CFishAttributes* Attributes() const override { return attributes.get(); }
+  // The second texture's drift with the fish's place relative to the bubble column (once per drawn
+  // frame, when the device blends a second texture), and the texture matrix it gives: identity with
+  // the two phases as the translation of its third row.
+  void ScrollTexture(float dtc);
+  Matrix4 TextureMatrix() const;
   // The push of the bubble column on a fish that swims into it.
   void BubbleReaction();
   // The rest geometry (shared, read only) and this fish's deformed copy of its positions and normals.

@@ -200,3 +200,11 @@ bool CFishWorld::DropFood(int type, const CFoodModel* model, float x, float y, c
   m_food.SetModel(model, type);
   return m_food.Drop(entry + (exit - entry) * DROP_INTO_BOX);
 }
+
+std::vector<std::shared_ptr<CFish>> CFishWorld::DrawOrder() const
+{
+  std::vector<std::shared_ptr<CFish>> order = m_fish;
+  std::sort(order.begin(), order.end(),
+            [](const auto& a, const auto& b) { return a->frame.Position().z > b->frame.Position().z; });
+  return order;
+}

@@ -55,6 +55,8 @@ public:
   bool DropFood(int type, const CFoodModel* model, float x, float y, const Matrix4& projection, const Matrix4& view);
 
   const std::vector<std::shared_ptr<CFish>>& FishList() const { return m_fish; }
+  // The fish in drawing order: far to near, by the frame's z, larger first.
+  std::vector<std::shared_ptr<CFish>> DrawOrder() const;
   bool lighting = false;
   bool secondTexture = false;
   float speedFactor = FISH_WORLD_SPEED_FACTOR;

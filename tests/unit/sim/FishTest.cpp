@@ -171,6 +171,47 @@ TEST(FishWorld, RemovingFishRenumbersAndKeepsCells)
   EXPECT_EQ(f.world.AgentCount(), 0);
 }
 
+TEST(FishWorld, DrawOrderIsFarToNear)
+{
+  FishFixture f;
+  const float zs[] = {10, -40, 70, 0};
+  for (float z : zs)
+    f.AddFish()->Place({0, 50, z}, {0, 1, 0}, {1, 0, 0});
+  const auto order = f.world.DrawOrder();
+  ASSERT_EQ(order.size(), 4u);
+  for (size_t i = 1; i < order.size(); ++i)
+    EXPECT_GE(order[i - 1]->Position().z, order[i]->Position().z);
+  EXPECT_EQ(f.world.FishList().size(), 4u);  // the list itself keeps its order
+}
+
+TEST(Fish, ReversedSpeciesScrollTheFirstPhaseTheOtherWay)
+{
+  FishFixture f;
+  f.world.SetBubbleColumn({0, 5, 0}, false);
+  auto plain = f.AddFish(1011), reversed = f.AddFish(1300);
+  float delta[2][2];
+  int k = 0;
+  for (const auto& fish : {plain, reversed}) {
+    fish->Place({30, 50, 0}, {0, 1, 0}, {0, 0, 1});
+    const float p0 = fish->texturePhase[0], p1 = fish->texturePhase[1];
+    fish->ScrollTexture(0.1f);
+    delta[k][0] = fish->texturePhase[0] - p0;
+    delta[k][1] = fish->texturePhase[1] - p1;
+    const Matrix4 m = fish->TextureMatrix();
+    EXPECT_EQ(m.m[2][0], fish->texturePhase[0]);
+    EXPECT_EQ(m.m[2][1], fish->texturePhase[1]);
+    ++k;
+  }
+  EXPECT_NE(delta[0][0], 0.0f);
+  EXPECT_NEAR(delta[0][0], -delta[1][0], 1e-6f);
+  EXPECT_NEAR(delta[0][1], delta[1][1], 1e-6f);
+  // Without a fish world nothing scrolls.
+  CFish alone;
+  const float p = alone.texturePhase[0];
+  alone.ScrollTexture(0.1f);
+  EXPECT_EQ(alone.texturePhase[0], p);
+}
+
 TEST(FishWorld, SpeciesIdFromThePackageName)
 {
   EXPECT_EQ(SpeciesFromName("Fish1011"), 1011);
