@@ -1,38 +1,49 @@
 #include "app/StartupSteps_win.h"
 
-#include "app/AquariumWindow_win.h"
-#include "platform/System.h"
-
-namespace {
-
-// The final clean-up of a run: for now only the screen-saver notice is withdrawn.
-void Shutdown()
+CWin32StartupSteps::CWin32StartupSteps(HINSTANCE instance)
+    : m_instance(instance), m_app(Settings(), Window())
 {
-  SetScreenSaverRunning(false);
 }
 
-} // namespace
-
-bool CWin32StartupSteps::CreateModeWindow(const ParsedCommandLine& run)
+void CWin32StartupSteps::LocateProgram(StartupState& state)
 {
-  return CreateAquariumWindow(m_instance, run, Shutdown) != nullptr;
+  CAppStartupSteps::LocateProgram(state);
+  m_app.SetProgramFolder(state.programFolder);
+}
+
+bool CWin32StartupSteps::ReadSettingsFile(const std::string& path)
+{
+  // Called only when the command line names a settings file, whether or not it can be read.
+  m_app.SetStartedWithSettingsFile(true);
+  return CAppStartupSteps::ReadSettingsFile(path);
+}
+
+bool CWin32StartupSteps::CreateModeWindow(const ParsedCommandLine&)
+{
+  // The application parses the same command line again (its slot of the framework), with the same
+  // settings-file override the start-up applied.
+  m_app.SetDevicePreferences(static_cast<uint32_t>(Adapter()), UseMaxBitsDepth());
+  return GfxSucceeded(m_app.CreateWindowAndDevice(m_instance));
+}
+
+void CWin32StartupSteps::PreparePasswordCheck()
+{
+  m_app.PreparePasswordCheck();
 }
 
 void CWin32StartupSteps::RunMessageLoop()
 {
-  RunAquariumMessageLoop();
+  m_app.RunLoop();
 }
 
 void CWin32StartupSteps::RunSettingsDialog()
 {
-  // The settings dialog is not part of the program yet: closing it at once still runs the clean-up
-  // that its close would run.
-  Shutdown();
+  m_app.RunSettings();
 }
 
-void CWin32StartupSteps::RunPasswordChange(uint64_t)
+void CWin32StartupSteps::RunPasswordChange(uint64_t ownerWindow)
 {
-  // The system's password change ("MPR.DLL") is not wired up yet.
+  m_app.RunPasswordChange(reinterpret_cast<HWND>(static_cast<uintptr_t>(ownerWindow)));
 }
 
 ::ScreenSize CWin32StartupSteps::ScreenSize()

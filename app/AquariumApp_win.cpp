@@ -1,0 +1,317 @@
+#include "app/AquariumApp_win.h"
+
+#include "app/AquariumRules.h"
+#include "app/InstanceSearch.h"
+#include "app/device/DeviceFormats.h"
+#include "platform/System.h"
+
+namespace {
+
+constexpr WORD kIconId = 101;
+constexpr WORD kAcceleratorId = 102;
+constexpr UINT kCloseRequest = kCloseRequestMessage;  // WM_APP+5
+// The water colour the frame is cleared to until the scene draws the tank (ARGB), and the lighter
+// colour of the surface the gradient rises to.
+constexpr uint32_t kWaterDeep = 0xFF0A3C50;
+constexpr uint32_t kWaterSurface = 0xFF2A8CA0;
+
+// A pre-transformed, coloured vertex (x, y, z, 1/w, colour): format 0x44.
+struct SScreenVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+};
+constexpr uint32_t kScreenVertexFormat = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE;
+
+}  // namespace
+
+CAquariumApp::CAquariumApp(AppSettings& settings, WindowState& window) : m_settings(settings), m_windowState(window) {
+  m_className = kAquariumClass;
+  m_title = kAquariumTitle;
+  m_iconId = kIconId;
+  m_acceleratorId = kAcceleratorId;
+  m_minTrackSize = {kMinFourThreeWidth, kMinFourThreeHeight};
+  m_requirements.minDepthBits = 16;
+  m_requirements.minStencilBits = 0;
+}
+
+CAquariumApp::~CAquariumApp() = default;
+
+void CAquariumApp::SetDevicePreferences(uint32_t adapter, bool useMaxBitsDepth) {
+  m_adapter = adapter;
+  m_requirements.useMaxDepthBits = useMaxBitsDepth;
+}
+
+// Slot 2.
+GfxResult CAquariumApp::OnOutOfVideoMemory() {
+  const bool fullScreen = FullScreen();
+  uint32_t width, height, bits = 0;
+  if (fullScreen) {
+    const SD3DModeInfo& mode = m_list.CurrentMode();
+    width = mode.width;
+    height = mode.height;
+    bits = FormatBits(mode.format);
+  } else {
+    SIZE s = ClientSize();
+    width = uint32_t(s.cx);
+    height = uint32_t(s.cy);
+  }
+  const SVideoMemoryPlan plan = PlanOutOfVideoMemory(m_run.mode, fullScreen, width, height, bits, m_settings);
+  if (!plan.message.empty()) MessageBoxA(m_window, plan.message.c_str(), kAquariumTitle, MB_ICONWARNING | MB_OK);
+  switch (plan.action) {
+    case VIDMEM_RETRY_FULLSCREEN:
+      m_fullWidth = m_settings.screenWidth;
+      m_fullHeight = m_settings.screenHeight;
+      m_fullBits = m_settings.bitsPerPixel;
+      m_list.FindFullScreenMode(&m_fullWidth, &m_fullHeight, &m_fullBits);
+      return CreateDevice();
+    case VIDMEM_USE_REFERENCE:
+      return m_layer->FallBackToReference();
+    case VIDMEM_RETRY_SMALL_WINDOW: {
+      RECT outer = {0, 0, kFallbackClientWidth, kFallbackClientHeight};
+      AdjustWindowRect(&outer, DWORD(GetWindowLongA(m_window, GWL_STYLE)), FALSE);
+      SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      RememberWindowRects();
+      return CreateDevice();
+    }
+    case VIDMEM_FAIL:
+      break;
+  }
+  return GFX_E_OUTOFVIDEOMEMORY;
+}
+
+// Slot 5: the screen-saver layer's clean-up first (device, render timer, notice, password library).
+void CAquariumApp::Shutdown() {
+  CVRScreenSaver::Shutdown();
+  m_systemPackage.Close();
+}
+
+// Slot 6.
+bool CAquariumApp::CheckDevice(const SGfxCaps& caps, uint32_t behavior, GfxFormat) {
+  return AquariumAcceptsDevice(caps, behavior);
+}
+
+// Slot 7.
+GfxResult CAquariumApp::InitScene() {
+  if (m_run.mode == Desktop) {
+    m_title = kDesktopTitle;
+    SetWindowTextA(m_window, kDesktopTitle);
+  }
+  const SGfxDisplayMode& desktop = m_list.CurrentAdapter().desktopMode;
+  const SScreenMode mode = ChooseFullScreenMode(m_settings, m_list.DesktopModeUsable(),
+                                                {desktop.Width, desktop.Height, FormatBits(desktop.Format)});
+  m_fullWidth = mode.width;
+  m_fullHeight = mode.height;
+  m_fullBits = mode.bits;
+  if (m_startFullScreen) {
+    m_renderTimerMs = 0;  // full screen draws whenever the queue is empty
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+  }
+  if (!m_systemPackage.Open(m_programFolder + "System", 2)) {
+    m_errorText = "Failed to load System.vmf";
+    return GFX_E_FAIL;
+  }
+  return GFX_OK;
+}
+
+// Slot 8.
+GfxResult CAquariumApp::LoadDeviceResources() {
+  m_settings.adapter = uint8_t(m_list.CurrentAdapter().ordinal);
+  if (SavesSettings()) {
+    if (!(m_savedStyle & WS_CHILD)) SetForegroundWindow(m_window);
+    if (FullScreen()) {
+      const SD3DModeInfo& mode = m_list.CurrentMode();
+      m_settings.bitsPerPixel = uint16_t(FormatBits(mode.format));
+      m_settings.screenWidth = uint16_t(mode.width);
+      m_settings.screenHeight = uint16_t(mode.height);
+    } else if (!(m_savedStyle & WS_CHILD)) {
+      SetWindowPos(m_window, m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  return GFX_OK;
+}
+
+// Slot 9.
+void CAquariumApp::UnloadDeviceResources() {
+  if (!SavesSettings()) return;
+  if (m_run.mode == Windowed) RecordWindowState();
+  ::SaveSettings(m_settings, m_windowState);
+}
+
+// Slots 10-12: the scene's device objects and step.
+GfxResult CAquariumApp::RestoreDeviceResources() { return GFX_OK; }
+void CAquariumApp::LoseDeviceResources() {}
+void CAquariumApp::StepScene() {}
+
+// Slot 13: the water as a vertical gradient, deep at the bottom, until the scene draws the tank.
+void CAquariumApp::RenderScene() {
+  IGfxDevice* device = Device();
+  device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, kWaterDeep, 1.0f, 0);
+  if (GfxFailed(device->BeginScene())) return;
+  SGfxViewport viewport{};
+  device->GetViewport(&viewport);
+  const float w = float(viewport.Width), h = float(viewport.Height);
+  // Clockwise on the screen, so the default culling keeps it.
+  const SScreenVertex quad[4] = {
+      {0, 0, 0.5f, 1, kWaterSurface}, {w, 0, 0.5f, 1, kWaterSurface}, {0, h, 0.5f, 1, kWaterDeep}, {w, h, 0.5f, 1, kWaterDeep}};
+  device->SetTexture(0, nullptr);
+  device->SetRenderState(GFX_RS_LIGHTING, 0);
+  device->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
+  device->SetVertexShader(kScreenVertexFormat);
+  device->DrawPrimitiveUP(GFX_PT_TRIANGLESTRIP, 2, quad, sizeof(SScreenVertex));
+  device->EndScene();
+}
+
+// Slot 14: the command table belongs to the tool bar and keys.
+void CAquariumApp::OnCommand(uint32_t) {}
+
+// Slot 20.
+LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      SetTimer(window, kMinuteTimerId, kMinuteTimerMilliseconds, nullptr);
+      break;
+    case WM_SIZE:
+      if (m_run.mode == Windowed && m_sizing && !m_keepingShape && !FullScreen() && wParam == SIZE_RESTORED) KeepShape();
+      break;
+    case WM_CLOSE:
+      KillTimer(window, kMinuteTimerId);
+      break;
+    case WM_ACTIVATEAPP:
+      if (!wParam && m_run.mode == Windowed && FullScreen() && m_settings.exitWhenMinimised) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_SYSKEYDOWN:
+      if (m_run.mode == ScreenSaver) {
+        RequestExit();
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN:
+      // The keys that belong to the shell itself; the command table of the tool bar takes the rest.
+      if (wParam == VK_ESCAPE) {
+        RequestExit();
+        return 0;
+      }
+      if (wParam == 'F' && m_run.mode != ScreenSaver) {
+        ToggleFullScreen();
+        return 0;
+      }
+      break;
+    case WM_TIMER:
+      if (wParam == kMinuteTimerId) {
+        OnMinuteTimer();
+        return 0;
+      }
+      break;
+    case WM_ENTERSIZEMOVE:
+      m_sizing = true;
+      break;
+    case WM_EXITSIZEMOVE:
+      m_sizing = false;
+      break;
+    case kCloseRequest:
+      if (m_run.mode == ScreenSaver)
+        RequestExit();
+      else
+        SendMessageA(window, WM_CLOSE, 0, 0);  // closed before the sender goes on
+      return 0;
+    default:
+      break;
+  }
+  return CVRScreenSaver::HandleMessage(window, message, wParam, lParam);
+}
+
+// Slot 21: a process started with a settings file always runs as an ordinary window.
+ParsedCommandLine CAquariumApp::ParseCommandLine(const char* commandLine) {
+  return ParseCommandLineForWindow(commandLine, m_startedWithSettingsFile);
+}
+
+// Slot 22: Windowed mode takes its place, size and full-screen flag from "Window pos".
+void CAquariumApp::SetupModeWindow() {
+  RECT parent = {};
+  if (m_run.mode == Preview) GetClientRect(SwitchWindow(), &parent);
+  const ScreenSize screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  ApplyModeWindow(SetupModeWindowFor(m_run.mode, m_windowState, {parent.right, parent.bottom}, screen));
+}
+
+// Slot 24: the settings dialog is not part of the program yet; its close runs the clean-up.
+void CAquariumApp::RunSettings() { SetScreenSaverRunning(false); }
+
+void CAquariumApp::KeepShape() {
+  const SClientSize before = {m_clientRect.right - m_clientRect.left, m_clientRect.bottom - m_clientRect.top};
+  const SIZE now = ClientSize();
+  const SClientSize shaped = KeepFourThree(before, {int(now.cx), int(now.cy)});
+  if (shaped.width != now.cx || shaped.height != now.cy) {
+    RECT outer = {0, 0, shaped.width, shaped.height};
+    AdjustWindowRect(&outer, DWORD(GetWindowLongA(m_window, GWL_STYLE)), GetMenu(m_window) != nullptr);
+    m_keepingShape = true;
+    SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_keepingShape = false;
+  }
+  PaintFrame();
+}
+
+void CAquariumApp::RecordWindowState() {
+  m_windowState.saveWindowPosition = 1;
+  m_windowState.windowed = FullScreen() ? 0 : 1;
+  // In full screen the window covers the screen; the state keeps the window it came from.
+  if (FullScreen()) return;
+  RECT outer = {};
+  GetWindowRect(m_window, &outer);
+  m_windowState.left = outer.left;
+  m_windowState.top = outer.top;
+  m_windowState.width = int(ClientSize().cx);
+}
+
+void CAquariumApp::ToggleFullScreen() {
+  if (m_run.mode == Desktop && m_parent) return;
+  if (!m_layer || !Device()) return;
+  GfxResult r;
+  if (FullScreen()) {
+    // Back to the saved window: its style, place and 4:3 client size, before the device resets to it.
+    RECT outer = {0, 0, m_windowState.width, m_windowState.ClientHeight()};
+    AdjustWindowRect(&outer, m_savedStyle, FALSE);
+    OffsetRect(&outer, m_windowState.left - outer.left, m_windowState.top - outer.top);
+    SetWindowLongA(m_window, GWL_STYLE, LONG(m_savedStyle));
+    SetWindowPos(m_window, HWND_NOTOPMOST, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    RememberWindowRects();
+    r = m_layer->SwitchMode(true, 0, 0, 0);
+  } else {
+    RecordWindowState();
+    RememberWindowRects();
+    uint32_t width = m_settings.screenWidth, height = m_settings.screenHeight, bits = m_settings.bitsPerPixel;
+    const SGfxDisplayMode& desktop = m_list.CurrentAdapter().desktopMode;
+    if (m_settings.useDesktopResolution) {
+      width = desktop.Width;
+      height = desktop.Height;
+      bits = FormatBits(desktop.Format);
+    }
+    // A mode the device does not have: 800 x 600 x 16 instead.
+    uint32_t w = width, h = height, b = bits;
+    m_list.FindFullScreenMode(&w, &h, &b);
+    if (w != width || h != height || b != bits) {
+      width = kFallbackScreenWidth;
+      height = kFallbackScreenHeight;
+      bits = kFallbackScreenBits;
+    }
+    r = m_layer->SwitchMode(false, width, height, bits);
+  }
+  if (GfxFailed(r)) {
+    ReportError(r, ERRKIND_FATAL);
+    return;
+  }
+  SetCursorShown(m_showCursorFullScreen);
+  if (!FullScreen())
+    SetWindowPos(m_window, m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetRenderTimer(FullScreen() ? 0 : kRenderTimerId, kRenderTimerMilliseconds);
+}
+
+// The random-fish renewal (the fish catalogue's timer work) hooks in here.
+void CAquariumApp::OnMinuteTimer() {}

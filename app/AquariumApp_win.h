@@ -1,0 +1,66 @@
+#pragma once
+// CAquariumApp: the program's one application object. It fills the framework's slots for the
+// aquarium: the window identity and the window state of Windowed mode, the devices it accepts, the
+// full-screen mode it asks for, the fallbacks when video memory runs out, the settings it saves when
+// the device goes away, the 4:3 window and the minute timer. The scene operations (resources, step,
+// render) are the scene's; until it lands they only clear the frame to the water colour.
+#include <string>
+
+#include "app/framework/VRScreenSaver_win.h"
+#include "package/VmfPackage.h"
+#include "settings/AppSettings.h"
+#include "settings/Settings.h"
+
+// The random-fish minute timer.
+constexpr UINT_PTR kMinuteTimerId = 9;
+constexpr UINT kMinuteTimerMilliseconds = 60000;
+
+class CAquariumApp final : public CVRScreenSaver {
+ public:
+  // The live settings record and the window state of Windowed mode, owned by the start-up and
+  // changed in place here.
+  CAquariumApp(AppSettings& settings, WindowState& window);
+  ~CAquariumApp() override;
+
+  GfxResult OnOutOfVideoMemory() override;                                          //  2
+  void Shutdown() override;                                                         //  5
+  bool CheckDevice(const SGfxCaps& caps, uint32_t behavior, GfxFormat format) override;  //  6
+  GfxResult InitScene() override;                                                   //  7
+  GfxResult LoadDeviceResources() override;                                         //  8
+  void UnloadDeviceResources() override;                                            //  9
+  GfxResult RestoreDeviceResources() override;                                      // 10
+  void LoseDeviceResources() override;                                              // 11
+  void StepScene() override;                                                        // 12
+  void RenderScene() override;                                                      // 13
+  void OnCommand(uint32_t id) override;                                             // 14
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;  // 20
+  ParsedCommandLine ParseCommandLine(const char* commandLine) override;             // 21
+  void SetupModeWindow() override;                                                  // 22
+  void RunSettings() override;                                                      // 24
+
+  // Start-up state the window creation needs.
+  void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
+  void SetStartedWithSettingsFile(bool started) { m_startedWithSettingsFile = started; }
+  void SetDevicePreferences(uint32_t adapter, bool useMaxBitsDepth);
+
+  // Between window and full screen (key F).
+  void ToggleFullScreen();
+
+ protected:
+  bool ExitOnMouseMove() const override { return m_settings.exitOnMouseMove != 0; }
+
+ private:
+  bool SavesSettings() const { return m_run.mode == ScreenSaver || m_run.mode == Windowed || m_run.mode == Desktop; }
+  // WM_SIZE while the user drags the frame: back to 4:3, and a frame at once.
+  void KeepShape();
+  // Windowed mode: where the window is and how large its client area, for "Window pos".
+  void RecordWindowState();
+  void OnMinuteTimer();
+
+  AppSettings& m_settings;
+  WindowState& m_windowState;
+  std::string m_programFolder;
+  bool m_startedWithSettingsFile = false;
+  bool m_sizing = false, m_keepingShape = false;
+  CVmfPackage m_systemPackage;
+};

@@ -1,0 +1,146 @@
+#pragma once
+// CVRApplication: the program's 3D application framework on Win32. It owns the one window, drives the
+// device through CDeviceLayer, runs the message loop, keeps the frame timer and the counted pause,
+// and handles the messages every 3D program needs. CVRScreenSaver and CAquariumApp derive from it.
+//
+// Conventions:
+// - The virtual operations are declared in slot order (0-20 here, 21-26 in CVRScreenSaver); a derived
+//   class overrides a slot and calls the base where the base's work still applies.
+// - HandleMessage (slot 20) runs derived first: the aquarium's handling, then the screen-saver
+//   layer's, then the framework's; each layer returns its answer or passes the message on by calling
+//   its base. The framework's own last resort is DefWindowProc.
+// - The window procedure and the loop run on one thread; *ready* is 0 while a reset, a mode switch
+//   or a pause is in progress, which keeps the loop and the timer from drawing.
+// - Rules that need no window (mode table, 4:3, system commands, device selection) are portable:
+//   ModeWindow.h, ScreenSaverRules.h, app/device/.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/device/DeviceLayer.h"
+#include "app/device/DeviceList.h"
+#include "app/device/FrameworkError.h"
+#include "app/framework/FrameTimer.h"
+#include "app/framework/PauseCounter.h"
+
+// Answered by the aquarium window with the number of frames it has presented, so that other programs
+// (and tests) can see whether it renders.
+constexpr const char* kFrameCountMessageName = "Lumareef Frames Presented";
+constexpr UINT_PTR kRenderTimerId = 1;
+
+class CVRApplication {
+ public:
+  CVRApplication();
+
+  // Slots 0-20.
+  virtual GfxResult ReleaseDevice();                                                   //  0
+  virtual GfxResult CreateDevice();                                                    //  1
+  // Called when creating the device failed for lack of video memory; a success result means "try
+  // CreateDevice again".
+  virtual GfxResult OnOutOfVideoMemory();                                              //  2
+  virtual GfxResult ResetDevice(bool first);                                           //  3
+  virtual void DrawFrame();                                                            //  4
+  // The window is being destroyed: release the device and stop the render timer.
+  virtual void Shutdown();                                                             //  5
+  // Accepts a device type with a vertex processing for a display format.
+  virtual bool CheckDevice(const SGfxCaps& caps, uint32_t behavior, GfxFormat format); //  6
+  virtual GfxResult InitScene();                                                       //  7
+  virtual GfxResult LoadDeviceResources();                                             //  8
+  virtual void UnloadDeviceResources();                                                //  9
+  virtual GfxResult RestoreDeviceResources();                                          // 10
+  virtual void LoseDeviceResources();                                                  // 11
+  virtual void StepScene();                                                            // 12
+  virtual void RenderScene();                                                          // 13
+  virtual void OnCommand(uint32_t id);                                                 // 14
+  virtual void OnMenuOpen();                                                           // 15
+  virtual ~CVRApplication();                                                           // 16
+  // Registers the class, creates the window, the 3D object, the device list and the device; 0 or
+  // the error (already reported).
+  virtual GfxResult CreateWindowAndDevice(HINSTANCE instance);                         // 17
+  // The message loop; the quit message's exit code.
+  virtual int RunLoop();                                                               // 18
+  virtual void SetPaused(bool on);                                                     // 19
+  virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // 20
+
+  CVRApplication(const CVRApplication&) = delete;
+  CVRApplication& operator=(const CVRApplication&) = delete;
+
+  // The error box (window title as caption, warning icon); a fatal one closes the window.
+  void ReportError(GfxResult code, EErrorKind kind);
+  // Kills the current render timer; starts a new one when id is not 0.
+  void SetRenderTimer(UINT_PTR id, UINT milliseconds);
+  // Device cursor on or off (full screen).
+  void SetCursorShown(bool on);
+
+  HWND Window() const { return m_window; }
+  IGfxDevice* Device() const { return m_layer ? m_layer->Device() : nullptr; }
+  bool FullScreen() const { return m_layer ? !m_layer->Windowed() : m_startFullScreen; }
+  // Device created and usable, and no pause running.
+  bool Ready() const { return m_layer && m_layer->Ready() && !m_pause.IsPaused(); }
+  bool Visible() const { return m_visible; }
+  bool Active() const { return m_active; }
+  uint32_t FramesPresented() const { return m_framesPresented; }
+  CDeviceLayer* Layer() const { return m_layer.get(); }
+  CDeviceList& DeviceList() { return m_list; }
+
+ protected:
+  // The window procedure of the class; forwards to the one application object.
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Renders and presents one frame without stepping the scene (WM_PAINT while not ready, sizing).
+  void PaintFrame();
+  // The window's rectangles in screen coordinates, as they are now.
+  void RememberWindowRects();
+  // Places the window at the remembered rectangle (window mode).
+  void PlaceWindowAtSavedRect();
+  // Sets the window style for full screen or the stored window style.
+  void ApplyWindowStyle(bool fullScreen);
+  SIZE ClientSize() const;
+
+  // Window set-up, filled before CreateWindowAndDevice (SetupModeWindow of the screen-saver layer).
+  std::string m_className = "VR AppWndClass";
+  std::string m_title = "VR Application";
+  DWORD m_style = 0;
+  WORD m_iconId = 0, m_acceleratorId = 0, m_menuId = 0;
+  HWND m_parent = nullptr;
+  int m_createX = CW_USEDEFAULT, m_createY = CW_USEDEFAULT;  // outer corner
+  bool m_centre = true;
+  int m_clientWidth = 320, m_clientHeight = 240;
+  POINT m_minTrackSize = {100, 100};
+  bool m_startFullScreen = false;
+  UINT m_renderTimerMs = 0;
+  // Device requirements and preferences.
+  SDeviceRequirements m_requirements;
+  uint32_t m_adapter = 0;
+  // The full-screen mode asked for (InitScene fills it).
+  uint32_t m_fullWidth = 640, m_fullHeight = 480, m_fullBits = 16;
+  // The application's own error text for the error box ("Failed to load System.vmf").
+  std::string m_errorText;
+
+  HINSTANCE m_instance = nullptr;
+  HWND m_window = nullptr;
+  HACCEL m_accelerators = nullptr;
+  DWORD m_savedStyle = 0;
+  RECT m_windowRect = {}, m_clientRect = {};
+  POINT m_lastMouse = {};
+  bool m_visible = true, m_active = true, m_maximised = false;
+  bool m_frameMoving = true, m_singleStep = false;
+  bool m_showCursorFullScreen = true, m_clipCursorFullScreen = true;
+  UINT_PTR m_renderTimer = 0;
+  uint32_t m_framesPresented = 0;
+  bool m_reportingError = false;  // the error box runs its own loop: no frames meanwhile
+  CGfxPtr<IGfxSurface> m_cursorImage;
+  POINT m_cursorHotSpot = {};
+
+  CGfxPtr<IGfxSystem> m_system;
+  CDeviceList m_list;
+  std::unique_ptr<CDeviceLayer> m_layer;
+  CPauseCounter m_pause;
+  CFrameTimer& m_timer;
+
+ private:
+  class CHost;
+  std::unique_ptr<CHost> m_host;
+  UINT m_frameCountMessage = 0;
+};
