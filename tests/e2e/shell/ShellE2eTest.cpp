@@ -212,7 +212,10 @@ TEST_F(ShellE2e, ScreenSaverRunsFullScreenAndEndsOnKeys) {
     UINT message;  // 0: Esc through PostKey
     WPARAM key;
   };
-  const Case cases[] = {{"Esc", 0, VK_ESCAPE}, {"Alt (system key)", WM_SYSKEYDOWN, VK_MENU}};
+  const Case cases[] = {{"Esc", 0, VK_ESCAPE},
+                        {"Alt (system key)", WM_SYSKEYDOWN, VK_MENU},
+                        {"deactivation", WM_ACTIVATEAPP, FALSE},
+                        {"suspend", WM_POWERBROADCAST, PBT_APMSUSPEND}};
   for (const Case& c : cases) {
     DWORD id = 0;
     HWND window = StartScreenSaver(false, &id);
@@ -226,13 +229,56 @@ TEST_F(ShellE2e, ScreenSaverRunsFullScreenAndEndsOnKeys) {
     EXPECT_EQ(outer.right, GetSystemMetrics(SM_CXSCREEN)) << c.what;
     EXPECT_EQ(outer.bottom, GetSystemMetrics(SM_CYSCREEN)) << c.what;
     EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP) << c.what;
-    ExpectWater(window, std::string("shell-screensaver-") + (c.message ? "alt" : "esc"));
+    if (c.message == 0) ExpectWater(window, "shell-screensaver");
+    // Commands that would disturb a screen saver are swallowed.
+    for (WPARAM command : {WPARAM(SC_SCREENSAVE), WPARAM(SC_NEXTWINDOW), WPARAM(SC_CLOSE), WPARAM(SC_KEYMENU)}) {
+      LRESULT answer = 0;
+      EXPECT_TRUE(e2e::Send(window, WM_SYSCOMMAND, command, 0, 10000, &answer)) << c.what;
+      EXPECT_EQ(answer, 1) << std::hex << command;
+    }
+    EXPECT_TRUE(m_processes.IsRunning(id)) << c.what;
     if (c.message == 0)
       ASSERT_TRUE(e2e::PostKey(window, UINT(c.key)));
     else
       ASSERT_TRUE(e2e::Post(window, c.message, c.key, 0x20380001));
     ExpectExits(id, c.what);
   }
+}
+
+TEST_F(ShellE2e, KeyFSwitchesBetweenWindowAndFullScreen) {
+  DWORD id = 0;
+  HWND window = StartWindowed(&id);
+  ASSERT_NE(window, nullptr);
+  EXPECT_GE(FramesDuring(window, 500), 3);
+  ASSERT_TRUE(e2e::PostKey(window, 'F'));
+  Sleep(1000);
+  RECT outer = {};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left, 0);
+  EXPECT_EQ(outer.top, 0);
+  EXPECT_EQ(outer.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(outer.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_FALSE(GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME) << "no frame in full screen";
+  EXPECT_GE(FramesDuring(window, 1000), 5) << "full screen renders when idle";
+  ExpectWater(window, "shell-switched-full-screen");
+
+  ASSERT_TRUE(e2e::PostKey(window, 'F'));
+  Sleep(1000);
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left, 10);
+  EXPECT_EQ(outer.top, 20);
+  const SIZE client = ClientSizeOf(window);
+  EXPECT_EQ(client.cx, 640);
+  EXPECT_EQ(client.cy, 480);
+  const LRESULT frames = FramesDuring(window, 1000);
+  EXPECT_GE(frames, 5);
+  EXPECT_LE(frames, 40) << "back on the 30 ms timer";
+  ExpectWater(window, "shell-switched-back");
+  ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000));
+  ExpectExits(id, "close request");
+  std::string pos;
+  EXPECT_TRUE(e2e::ReadString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", &pos));
+  EXPECT_EQ(pos, "10 20 640 1");
 }
 
 TEST_F(ShellE2e, ScreenSaverEndsOnTheEleventhMouseMoveOnlyWhenSet) {
