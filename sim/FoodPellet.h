@@ -31,6 +31,7 @@ public:
   void MarkEaten() { m_eaten = true; }
   int FoodType() const { return m_foodType; }
   const CFoodModel* Model() const { return m_model; }
+  CFoodManager* Manager() const { return m_manager; }
   int& WobbleCounter() { return m_wobble; }
 
 private:

@@ -1,4 +1,5 @@
 // Fuzz target for the species attribute file reader.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const float values[] = {a.cruiseFactor, a.swimFrequency, a.swimAmplitude, a.heightLimit, a.schoolSpacing,
                             a.schoolStrength};
     for (float v : values)
-      if (!(v == v) || v > 3.5e38f || v < -3.5e38f)
+      if (!std::isfinite(v))
         abort();
   }
   return 0;
