@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/device/DeviceFormats.h"
+#include "app/framework/FrameStep.h"
 #include "app/framework/ScreenSaverRules.h"
 #include "platform/gfx/win32/D3D8System.h"
 
@@ -93,12 +94,11 @@ void CVRApplication::DrawFrame() {
   }
   if (!draw) return;  // lost, or just reset
   m_timer.UpdateTime();
-  if (m_frameMoving) {
-    if (m_timer.Elapsed() <= 0) return;  // no time has passed: nothing new to show
+  const EFrameStep step = DecideFrameStep(m_frameMoving, m_singleStep, m_timer.Elapsed());
+  if (step == FRAME_SKIP) return;
+  if (step == FRAME_STEP_RENDER) {
     StepScene();
-  } else if (m_singleStep) {
-    StepScene();
-    m_singleStep = false;
+    if (!m_frameMoving) m_singleStep = false;
   }
   RenderScene();
   Device()->Present();

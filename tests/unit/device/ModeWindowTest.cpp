@@ -76,3 +76,28 @@ TEST(KeepFourThree, FollowsTheLargerChange) {
 }
 
 }  // namespace
+
+#include "app/framework/FrameStep.h"
+
+namespace {
+
+TEST(FrameStep, StepsOnlyWithNewTimeOrASingleStep) {
+  struct Case {
+    bool frameMoving, singleStep;
+    double elapsed;
+    EFrameStep expected;
+  };
+  const Case cases[] = {
+      {true, false, 0.016, FRAME_STEP_RENDER},
+      {true, false, 0.0, FRAME_SKIP},          // no time elapsed: no frame at all
+      {true, true, 0.0, FRAME_SKIP},           // single step only matters while frame moving is off
+      {false, false, 0.0, FRAME_RENDER},       // paused scene still drawn
+      {false, false, 0.5, FRAME_RENDER},
+      {false, true, 0.0, FRAME_STEP_RENDER},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecideFrameStep(c.frameMoving, c.singleStep, c.elapsed), c.expected)
+        << c.frameMoving << c.singleStep << " " << c.elapsed;
+}
+
+}  // namespace
