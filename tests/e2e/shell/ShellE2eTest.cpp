@@ -190,7 +190,7 @@ TEST_F(ShellE2e, DraggingTheFrameKeepsFourThreeAndResetsToTheNewSize) {
   ExpectExits(id, "close");
 }
 
-TEST_F(ShellE2e, MinimisingStopsRendering) {
+TEST_F(ShellE2e, MinimisingAndMenusStopRendering) {
   DWORD id = 0;
   HWND window = StartWindowed(&id);
   ASSERT_NE(window, nullptr);
@@ -202,6 +202,11 @@ TEST_F(ShellE2e, MinimisingStopsRendering) {
   ShowWindow(window, SW_RESTORE);
   Sleep(300);
   EXPECT_GE(FramesDuring(window, 1000), 5) << "frames again once restored";
+  // A menu (the system menu, a context menu) pauses drawing until it closes.
+  ASSERT_TRUE(e2e::Send(window, WM_ENTERMENULOOP, FALSE, 0, 10000));
+  EXPECT_EQ(FramesDuring(window, 500), 0) << "no frames while a menu is open";
+  ASSERT_TRUE(e2e::Send(window, WM_EXITMENULOOP, FALSE, 0, 10000));
+  EXPECT_GE(FramesDuring(window, 1000), 5) << "frames again once the menu closed";
   ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000));
   ExpectExits(id, "close request");
 }
