@@ -1,5 +1,6 @@
 #include "app/AquariumApp_win.h"
 
+#include "app/ActiveDesktop_win.h"
 #include "app/AquariumRules.h"
 #include "app/InstanceSearch.h"
 #include "app/device/DeviceFormats.h"
@@ -176,6 +177,8 @@ LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
       if (m_run.mode == Windowed && m_sizing && !m_keepingShape && !FullScreen() && wParam == SIZE_RESTORED) KeepShape();
       break;
     case WM_CLOSE:
+      // The desktop item goes too, or the desktop would start the aquarium again.
+      if (m_run.mode == Desktop && m_parent) SwitchOffDesktopItem(L"Lumareef");
       KillTimer(window, kMinuteTimerId);
       break;
     case WM_ACTIVATEAPP:
