@@ -5,7 +5,7 @@
 #include "scene/TankScene.h"
 
 class CFishWorld;
-class CFoodModel;
+struct CFoodModel;
 
 class CFishWorldLink final : public ISceneWorld {
  public:
