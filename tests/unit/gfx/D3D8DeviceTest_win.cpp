@@ -10,6 +10,7 @@
 #include "app/device/DeviceList.h"
 #include "app/device/FrameworkError.h"
 #include "platform/gfx/win32/D3D8System.h"
+#include "tests/unit/gfx/D3D8TestFixture_win.h"
 
 namespace {
 
@@ -25,76 +26,10 @@ TEST(D3D8System, MissingRuntimeGivesTheFrameworkError) {
   EXPECT_EQ(CreateD3D8System(nullptr), GFX_E_INVALIDCALL);
 }
 
-class D3D8Test : public ::testing::Test {
+class D3D8Test : public D3D8TestFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(CreateD3D8System(system.Out()), GFX_OK);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "LR D3D8 Test";
-    RegisterClassA(&wc);
-    RECT r{0, 0, LONG(kWidth), LONG(kHeight)};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    window = CreateWindowA("LR D3D8 Test", "LR D3D8 Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, r.right - r.left,
-                           r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(window, nullptr);
-  }
-  void TearDown() override {
-    device.Reset();
-    system.Reset();
-    if (window) DestroyWindow(window);
-  }
-  void CreateDevice() {
-    SGfxDisplayMode desktop{};
-    ASSERT_EQ(system->GetAdapterDisplayMode(0, &desktop), GFX_OK);
-    SGfxPresentParameters pp;
-    pp.Windowed = 1;
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = desktop.Format;
-    pp.SwapEffect = GFX_SWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = GFX_FMT_D16;
-    ASSERT_EQ(system->CreateDevice(0, GFX_DEVTYPE_HAL, window, GFX_CREATE_SOFTWARE_VERTEXPROCESSING, &pp, device.Out()),
-              GFX_OK);
-    format = desktop.Format;
-  }
-  // The back buffer as 32-bit pixels, through an image surface (the front buffer reads back black).
-  std::vector<uint32_t> ReadBack() {
-    std::vector<uint32_t> pixels;
-    CGfxPtr<IGfxSurface> back, copy;
-    EXPECT_EQ(device->GetBackBuffer(0, back.Out()), GFX_OK);
-    SGfxSurfaceDesc desc{};
-    EXPECT_EQ(back->GetDesc(&desc), GFX_OK);
-    EXPECT_EQ(desc.Width, kWidth);
-    EXPECT_EQ(device->CreateImageSurface(desc.Width, desc.Height, desc.Format, copy.Out()), GFX_OK);
-    EXPECT_EQ(device->CopyRects(back.Get(), nullptr, 0, copy.Get(), nullptr), GFX_OK);
-    SGfxLockedRect lr{};
-    if (copy->LockRect(&lr, nullptr, GFX_LOCK_READONLY) != GFX_OK) return pixels;
-    for (uint32_t y = 0; y < desc.Height; ++y)
-      for (uint32_t x = 0; x < desc.Width; ++x) {
-        const uint8_t* row = static_cast<const uint8_t*>(lr.pBits) + y * lr.Pitch;
-        uint32_t v = 0;
-        if (GfxFormatBytesPerPixel(desc.Format) == 4) {
-          std::memcpy(&v, row + x * 4, 4);
-        } else {  // R5G6B5
-          uint16_t p;
-          std::memcpy(&p, row + x * 2, 2);
-          v = (p >> 11 & 31) * 255 / 31 << 16 | (p >> 5 & 63) * 255 / 63 << 8 | (p & 31) * 255 / 31;
-        }
-        pixels.push_back(v & 0xFFFFFF);
-      }
-    copy->UnlockRect();
-    return pixels;
-  }
+  D3D8Test() : D3D8TestFixture(kWidth, kHeight, "LR D3D8 Test") {}
   static uint32_t At(const std::vector<uint32_t>& p, uint32_t x, uint32_t y) { return p.at(y * kWidth + x); }
-
-  CGfxPtr<IGfxSystem> system;
-  CGfxPtr<IGfxDevice> device;
-  HWND window = nullptr;
-  GfxFormat format = GFX_FMT_UNKNOWN;
 };
 
 TEST_F(D3D8Test, DeviceListFromTheRealRuntime) {

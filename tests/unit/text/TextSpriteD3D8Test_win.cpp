@@ -11,6 +11,7 @@
 #include "package/text/GdiFontRasterizer.h"
 #include "package/text/TextSprite.h"
 #include "platform/gfx/win32/D3D8System.h"
+#include "tests/unit/gfx/D3D8TestFixture_win.h"
 
 namespace {
 
@@ -22,42 +23,18 @@ struct SRgb {
 };
 SRgb Rgb(uint32_t v) { return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
 
-class TextSpriteD3D8Test : public ::testing::Test {
+class TextSpriteD3D8Test : public D3D8TestFixture {
  protected:
+  TextSpriteD3D8Test() : D3D8TestFixture(kWidth, kHeight, "LR Text Test") {}
   void SetUp() override {
     rasterizer = CreateGdiFontRasterizer();
     ASSERT_NE(rasterizer, nullptr);
-    ASSERT_EQ(CreateD3D8System(system.Out()), GFX_OK);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "LR Text Test";
-    RegisterClassA(&wc);
-    RECT r{0, 0, LONG(kWidth), LONG(kHeight)};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    window = CreateWindowA("LR Text Test", "LR Text Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, r.right - r.left,
-                           r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(window, nullptr);
-    SGfxDisplayMode desktop{};
-    ASSERT_EQ(system->GetAdapterDisplayMode(0, &desktop), GFX_OK);
-    SGfxPresentParameters pp;
-    pp.Windowed = 1;
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = desktop.Format;
-    pp.SwapEffect = GFX_SWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = GFX_FMT_D16;
-    ASSERT_EQ(system->CreateDevice(0, GFX_DEVTYPE_HAL, window, GFX_CREATE_SOFTWARE_VERTEXPROCESSING, &pp, device.Out()),
-              GFX_OK);
+    D3D8TestFixture::SetUp();
+    if (HasFatalFailure()) return;
+    CreateDevice();
+    if (HasFatalFailure()) return;
     font = rasterizer->OpenFont(AquariumTextFont(rasterizer->PixelsPerInchY()));
     ASSERT_NE(font, nullptr);
-  }
-  void TearDown() override {
-    device.Reset();
-    system.Reset();
-    if (window) DestroyWindow(window);
   }
   void DrawFrame(CTextSprite& sprite) {
     ASSERT_EQ(device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u | kClear, 1.0f, 0), GFX_OK);
@@ -65,38 +42,8 @@ class TextSpriteD3D8Test : public ::testing::Test {
     EXPECT_EQ(sprite.Draw(), GFX_OK);
     ASSERT_EQ(device->EndScene(), GFX_OK);
   }
-  std::vector<uint32_t> ReadBack() {
-    std::vector<uint32_t> pixels;
-    CGfxPtr<IGfxSurface> back, copy;
-    EXPECT_EQ(device->GetBackBuffer(0, back.Out()), GFX_OK);
-    SGfxSurfaceDesc desc{};
-    EXPECT_EQ(back->GetDesc(&desc), GFX_OK);
-    EXPECT_EQ(device->CreateImageSurface(desc.Width, desc.Height, desc.Format, copy.Out()), GFX_OK);
-    EXPECT_EQ(device->CopyRects(back.Get(), nullptr, 0, copy.Get(), nullptr), GFX_OK);
-    SGfxLockedRect lr{};
-    if (copy->LockRect(&lr, nullptr, GFX_LOCK_READONLY) != GFX_OK) return pixels;
-    for (uint32_t y = 0; y < desc.Height; ++y)
-      for (uint32_t x = 0; x < desc.Width; ++x) {
-        const uint8_t* row = static_cast<const uint8_t*>(lr.pBits) + y * lr.Pitch;
-        uint32_t v = 0;
-        if (GfxFormatBytesPerPixel(desc.Format) == 4) {
-          std::memcpy(&v, row + x * 4, 4);
-        } else {  // R5G6B5
-          uint16_t p;
-          std::memcpy(&p, row + x * 2, 2);
-          v = (p >> 11 & 31) * 255 / 31 << 16 | (p >> 5 & 63) * 255 / 63 << 8 | (p & 31) * 255 / 31;
-        }
-        pixels.push_back(v & 0xFFFFFF);
-      }
-    copy->UnlockRect();
-    return pixels;
-  }
-
   std::unique_ptr<IFontRasterizer> rasterizer;
   std::unique_ptr<IRasterFont> font;
-  CGfxPtr<IGfxSystem> system;
-  CGfxPtr<IGfxDevice> device;
-  HWND window = nullptr;
 };
 
 TEST_F(TextSpriteD3D8Test, MessageAppearsInItsColourWithItsShadow) {
