@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "content/fish/XFileReader.h"
 #include "content/image/ImageEncode.h"
 #include "content/preview/FishView.h"
+#include "content/preview/XMeshRead.h"
 #include "package/VmfPackage.h"
 
 #define STB_IMAGE_STATIC
@@ -83,7 +83,7 @@ bool ReadFishPackage(const std::string& path, FishPackageView& view, std::string
     error = "no mesh \"x\" in " + name;
     return false;
   }
-  if (!ReadXFile(std::string_view(x->Text(), x->Size()), view.mesh, error)) {
+  if (!ReadXMesh(x->Data(), x->Size(), view.mesh, error)) {
     error = name + ": " + error;
     return false;
   }

@@ -12,7 +12,7 @@
 
 #include "content/fish/FishPackages.h"
 #include "content/fish/FishSpecies.h"
-#include "content/fish/XFileReader.h"
+#include "content/preview/XMeshRead.h"
 #include "content/preview/ContactSheet.h"
 #include "package/VmfPackage.h"
 
@@ -177,7 +177,7 @@ TEST_P(FishPackages, MeshCarriesMarkersTheDeformersCanMatch) {
   EXPECT_EQ(text.rfind("xof 0303txt 0032", 0), 0u);
   XMeshData mesh;
   std::string error;
-  ASSERT_TRUE(ReadXFile(text, mesh, error)) << error;
+  ASSERT_TRUE(ReadXMesh(text, mesh, error)) << error;
   EXPECT_LT(mesh.positions.size(), 65536u);
 
   // "-b" finds the body material (texture NNNN-b.tga), which no marker name contains.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/fish/XFileReader.h"
+#include "content/preview/XMeshRead.h"
 #include "content/fish/XFileWriter.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST(XFile, WrittenTextReadsBackExactly) {
   ASSERT_TRUE(WriteXFile(in, text, error)) << error;
   EXPECT_EQ(text.rfind("xof 0303txt 0032", 0), 0u);
   XMeshData out;
-  ASSERT_TRUE(ReadXFile(text, out, error)) << error;
+  ASSERT_TRUE(ReadXMesh(text, out, error)) << error;
   ASSERT_EQ(out.positions.size(), in.positions.size());
   for (size_t i = 0; i < in.positions.size(); ++i) {
     EXPECT_FLOAT_EQ(out.positions[i].z, in.positions[i].z);
@@ -75,7 +75,7 @@ TEST(XFile, ReaderRejectsBrokenText) {
   };
   for (const std::string& text : cases) {
     XMeshData m;
-    EXPECT_FALSE(ReadXFile(text, m, error)) << text.substr(0, 60);
+    EXPECT_FALSE(ReadXMesh(text, m, error)) << text.substr(0, 60);
   }
 }
 
@@ -88,7 +88,7 @@ TEST(XFile, ReaderSplitsPolygonsAndKeepsTheirMaterial) {
       " Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } } }\n";
   XMeshData m;
   std::string error;
-  ASSERT_TRUE(ReadXFile(text, m, error)) << error;
+  ASSERT_TRUE(ReadXMesh(text, m, error)) << error;
   ASSERT_EQ(m.faces.size(), 2u);
   EXPECT_EQ(m.faceMaterials, (std::vector<uint32_t>{1, 1}));
   EXPECT_EQ(m.materials[0].textureFile, "q-b.bmp");
