@@ -161,6 +161,8 @@ void CSceneController::RunCommand(int id)
 
 void CSceneController::OnMouseMove(int x, int y)
 {
+  if (m_mode == Preview)
+    return;
   m_mouseX = x;
   m_mouseY = y;
   if (m_bar.Visible())
@@ -172,6 +174,8 @@ void CSceneController::OnMouseMove(int x, int y)
 
 void CSceneController::OnRightButtonDown(int x, int y, bool ctrl)
 {
+  if (m_mode == Preview)
+    return;
   m_mouseX = x;
   m_mouseY = y;
   if (m_mode == Desktop && ctrl && m_host.PostDesktopMenu(x, y))
@@ -181,6 +185,8 @@ void CSceneController::OnRightButtonDown(int x, int y, bool ctrl)
 
 void CSceneController::OnLeftButtonDown(int x, int y)
 {
+  if (m_mode == Preview)
+    return;
   m_mouseX = x;
   m_mouseY = y;
   m_leftDown = true;

@@ -6,7 +6,8 @@
 //
 // Event order of the window layer: OnMouseMove, OnRightButtonDown, OnLeftButtonDown, OnLeftButtonUp as
 // the messages arrive (not in Preview, and in ScreenSaver mode with "exit on mouse move" the moves go to
-// the exit rule instead); AdvanceOverlay once per frame from the overlay draw.
+// the exit rule instead); AdvanceOverlay once per frame from the overlay draw. In Preview the mouse
+// handlers do nothing.
 #include <cstdint>
 
 #include "app/RunMode.h"

@@ -296,6 +296,17 @@ TEST_F(ControllerTest, ValueKeys)
   EXPECT_EQ(settings.bubbleAmount, 99);
 }
 
+TEST_F(ControllerTest, PreviewIgnoresTheMouse)
+{
+  CSceneController& c = Make(Preview);
+  c.OnRightButtonDown(100, 100, false);
+  c.OnLeftButtonDown(100, 100);
+  c.OnMouseMove(5, 5);
+  EXPECT_FALSE(c.ToolBar().Visible());
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(host.cursorUpdates, 0);
+}
+
 TEST_F(ControllerTest, RefreshAtMostOncePerSecond)
 {
   CSceneController& c = Make();
