@@ -6,14 +6,13 @@
 #include "content/image/Paint.h"
 #include "content/preview/ContactSheet.h"
 #include "content/tank/TankScenes.h"
+#include "platform/FileSystem.h"
 
 #include "stb_easy_font.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace content {
 
@@ -26,20 +25,6 @@ void DrawLabel(CImage& img, int x, int y, const std::string& text)
     const float* v = reinterpret_cast<const float*>(buffer.data());
     for (int q = 0; q < quads; ++q, v += 16)
         img.FillRect(x + int(v[0]), y + int(v[1]), int(v[8] - v[0]), int(v[9] - v[1]), Rgb(230, 230, 230));
-}
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!f)
-            return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
 }
 } // namespace
 
@@ -75,7 +60,8 @@ bool WriteContentSheet(const std::string& packageDir, const std::string& pngPath
         DrawLabel(sheet, x, y + 4, TankPackageName(n) + "  " + names[size_t(n)]);
         sheet.Draw(tanks[size_t(n)], x, y + label);
     }
-    if (!WriteFile(pngPath, EncodePng(sheet))) {
+    const Bytes png = EncodePng(sheet);
+    if (!WriteFileAtomically(pngPath, png.data(), png.size())) {
         error = "cannot write " + pngPath;
         return false;
     }

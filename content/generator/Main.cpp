@@ -10,12 +10,12 @@
 #include "content/system/SystemPackage.h"
 #include "content/tank/TankPackage.h"
 #include "content/tank/TankScenes.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,21 +24,6 @@ int Usage()
 {
     std::fprintf(stderr, "usage: lr_content --out DIR [--preview FILE.png] [--pictures PICDIR]\n");
     return 2;
-}
-
-// Temporary name first, then renamed into place.
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!f)
-            return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
 }
 
 int Fail(const std::string& what)
@@ -93,7 +78,8 @@ int main(int argc, char** argv)
         for (int n = 0; n < content::kTankCount; ++n) {
             const content::CImage pic = content::RenderTankPicture(n, 240, error);
             const std::string path = pictures + "/" + content::TankPackageName(n) + ".bmp";
-            if (pic.Empty() || !WriteBytes(path, content::EncodeBmp24(pic)))
+            const content::Bytes bmp = content::EncodeBmp24(pic); // empty for an empty picture
+            if (bmp.empty() || !WriteFileAtomically(path, bmp.data(), bmp.size()))
                 return Fail(error.empty() ? "cannot write " + path : error);
             std::printf("wrote %s\n", path.c_str());
         }

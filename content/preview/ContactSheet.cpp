@@ -10,6 +10,7 @@
 #include "content/preview/FishView.h"
 #include "content/preview/XMeshRead.h"
 #include "package/VmfPackage.h"
+#include "platform/FileSystem.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -144,16 +145,7 @@ bool WriteContactSheet(const std::string& fishDir, const std::string& pngPath, s
     return false;
   }
   const std::vector<uint8_t> png = content::EncodePng(sheet);
-  const std::string temp = pngPath + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
-      error = "cannot write " + pngPath;
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, pngPath, ec);
-  if (ec) {
+  if (!WriteFileAtomically(pngPath, png.data(), png.size())) {
     error = "cannot write " + pngPath;
     return false;
   }
