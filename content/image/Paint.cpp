@@ -81,17 +81,30 @@ void StrokeLine(CImage& img, float ax, float ay, float bx, float by, float width
                  [=](float x, float y) { return SegmentDistance(x, y, ax, ay, bx, by) - r; }, c);
 }
 
+namespace {
+struct SBounds {
+    float x0, y0, x1, y1;
+};
+
+// The smallest rectangle around the points (at least one point).
+SBounds Bounds(const std::vector<Vec2>& points)
+{
+    SBounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Vec2& p : points) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+} // namespace
+
 void StrokePolyline(CImage& img, const std::vector<Vec2>& points, float width, uint32_t c, bool closed)
 {
     if (points.size() < 2)
         return;
-    float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-    for (const Vec2& p : points) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = Bounds(points);
     const float r = width * 0.5f;
     const size_t n = points.size(), segments = closed ? n : n - 1;
     // One distance field for the whole line, so joints are not painted twice.
@@ -132,13 +145,7 @@ void FillPolygon(CImage& img, const std::vector<Vec2>& points, uint32_t c)
 {
     if (points.size() < 3)
         return;
-    float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-    for (const Vec2& p : points) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = Bounds(points);
     const int i0 = std::max(0, int(std::floor(x0))), j0 = std::max(0, int(std::floor(y0)));
     const int i1 = std::min(img.Width(), int(std::ceil(x1)) + 1), j1 = std::min(img.Height(), int(std::ceil(y1)) + 1);
     for (int j = j0; j < j1; ++j)
