@@ -6,10 +6,12 @@ using namespace fishpaint;
 
 namespace {
 
+// Position along a fin's root from 0 to 1 (the tail's p1 runs from -1 bottom to 1 top).
+float FinAlong(const FishPaintInput& in) { return in.part == FishPart::Tail ? (in.p1 + 1.0f) * 0.5f : in.p1; }
+
 // Translucent fin colour with rays and an optional edge colour.
 uint32_t FinTexel(const FishPaintInput& in, Rgb base, float alpha, Rgb edge, float edgeFrom, float rayCount = 14) {
-  const float along = in.part == FishPart::Tail ? (in.p1 + 1.0f) * 0.5f : in.p1;
-  const float ray = Rays(along, rayCount);
+  const float ray = Rays(FinAlong(in), rayCount);
   Rgb c = Shade(base, 0.9f + 0.12f * ray);
   c = Mix(c, edge, Smooth(edgeFrom, edgeFrom + 0.08f, in.p2));
   const float a = alpha * (0.85f + 0.15f * ray) * (1.0f - Smooth(0.9f, 1.0f, in.p2) * 0.3f);
@@ -39,19 +41,15 @@ uint32_t PaintNeon(const FishPaintInput& in) {
 }
 
 // ---------------------------------------------------------------- 1021 Clownfish
-float ClownBands(float s, float h) {
-  const float head = Band(s, 0.79f + 0.035f * h, 0.04f, 0.006f);
-  const float mid = Band(s, 0.5f + 0.045f * (1.0f - h * h), 0.045f, 0.006f);
-  const float tail = Band(s, 0.06f, 0.025f, 0.006f);
+// The three white bands (widen 0) or the black edges around them (widened).
+float ClownStripes(float s, float h, float widen, float soft) {
+  const float head = Band(s, 0.79f + 0.035f * h, 0.04f + widen, soft);
+  const float mid = Band(s, 0.5f + 0.045f * (1.0f - h * h), 0.045f + widen, soft);
+  const float tail = Band(s, 0.06f, 0.025f + widen, soft);
   return std::fmax(head, std::fmax(mid, tail));
 }
-float ClownEdges(float s, float h) {
-  const float w = 0.014f;
-  const float head = Band(s, 0.79f + 0.035f * h, 0.04f + w, 0.005f);
-  const float mid = Band(s, 0.5f + 0.045f * (1.0f - h * h), 0.045f + w, 0.005f);
-  const float tail = Band(s, 0.06f, 0.025f + w, 0.005f);
-  return std::fmax(head, std::fmax(mid, tail));
-}
+float ClownBands(float s, float h) { return ClownStripes(s, h, 0.0f, 0.006f); }
+float ClownEdges(float s, float h) { return ClownStripes(s, h, 0.014f, 0.005f); }
 uint32_t PaintClown(const FishPaintInput& in) {
   const Rgb orange = Hex(0xff6a10), white = Hex(0xfbfbf6), black = Hex(0x121010);
   if (in.part == FishPart::Eye) return Eye(in.p1, in.p2, Hex(0xe07018), 0.5f);
@@ -63,7 +61,7 @@ uint32_t PaintClown(const FishPaintInput& in) {
       c = Mix(Mix(orange, black, ClownEdges(in.s, h)), white, ClownBands(in.s, h) * (1.0f - Smooth(0.6f, 0.75f, in.p2)));
       c = Mix(c, black, Smooth(0.74f, 0.84f, in.p2));
     }
-    const float ray = Rays(in.part == FishPart::Tail ? in.p1 : in.p1, 12);
+    const float ray = Rays(in.p1, 12);
     return Out(Shade(c, 0.92f + 0.1f * ray), 0.95f);
   }
   const float h = in.p2;
@@ -116,7 +114,7 @@ uint32_t PaintAngel(const FishPaintInput& in) {
   if (in.part != FishPart::Body) {
     Rgb c = Mix(Hex(0xc8c8be), black, AngelBars(in.s, in.y) * 0.9f);
     if (in.part == FishPart::Tail) c = Mix(Hex(0xcfcfc5), Hex(0x606060), Band(in.p2, 0.45f, 0.04f, 0.04f) * 0.6f);
-    const float ray = Rays(in.part == FishPart::Tail ? (in.p1 + 1) * 0.5f : in.p1, 16);
+    const float ray = Rays(FinAlong(in), 16);
     c = Mix(c, Hex(0x8a8a84), Smooth(0.7f, 1.0f, in.p2) * 0.5f);
     return Out(Shade(c, 0.9f + 0.12f * ray), (0.8f + 0.2f * AngelBars(in.s, in.y)) * (1.0f - 0.3f * Smooth(0.85f, 1.0f, in.p2)));
   }
@@ -133,8 +131,7 @@ uint32_t PaintGoldfish(const FishPaintInput& in) {
   if (in.part != FishPart::Body) {
     const float n = content::Fbm(31u, in.p1 * 3.0f, in.p2 * 4.0f, 3);
     Rgb c = Mix(Hex(0xf89a30), white, Smooth(0.45f, 1.0f, in.p2) * 0.8f + Smooth(0.55f, 0.7f, n) * 0.3f);
-    const float along = in.part == FishPart::Tail ? (in.p1 + 1) * 0.5f : in.p1;
-    const float ray = Rays(along, 18);
+    const float ray = Rays(FinAlong(in), 18);
     return Out(Shade(c, 0.9f + 0.12f * ray), 0.62f * (0.8f + 0.2f * ray) * (1.0f - 0.35f * in.p2));
   }
   const float h = in.p2;
@@ -183,7 +180,7 @@ uint32_t PaintYellowTang(const FishPaintInput& in) {
   const Rgb yellow = Hex(0xffdc14), white = Hex(0xffffff);
   if (in.part == FishPart::Eye) return Eye(in.p1, in.p2, Hex(0x30302a), 0.6f);
   if (in.part != FishPart::Body) {
-    Rgb c = Shade(yellow, 0.95f + 0.08f * Rays(in.part == FishPart::Tail ? (in.p1 + 1) * 0.5f : in.p1, 18));
+    Rgb c = Shade(yellow, 0.95f + 0.08f * Rays(FinAlong(in), 18));
     return Out(c, in.part == FishPart::Pectoral ? 0.7f : 0.97f);
   }
   const float h = in.p2;
@@ -305,7 +302,7 @@ uint32_t PaintGramma(const FishPaintInput& in) {
   if (in.part != FishPart::Body) {
     if (in.part == FishPart::Dorsal) c = Mix(c, black, 1.0f - Smooth(0.025f, 0.035f, std::hypot(in.s - 0.62f, (in.p2 - 0.5f) * 0.1f)));
     if (in.part == FishPart::Tail) c = yellow;
-    return Out(Shade(c, 0.92f + 0.1f * Rays(in.part == FishPart::Tail ? (in.p1 + 1) * 0.5f : in.p1, 14)), 0.9f);
+    return Out(Shade(c, 0.92f + 0.1f * Rays(FinAlong(in), 14)), 0.9f);
   }
   c = Mix(c, Shade(c, 0.8f), Smooth(0.2f, 1.0f, in.p2));
   // Two thin yellow lines across the head through the eye.
