@@ -13,7 +13,7 @@ for fuzzer in "$build"/bin/*fuzz*; do
   seeds=(); [ -d "$root/tests/fuzz/corpus/$name" ] && seeds=("$root/tests/fuzz/corpus/$name")
   if "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
        -artifact_prefix="$build/" "$work" "${seeds[@]}" >"$build/$name.log" 2>&1; then
-    echo "fuzz $name: ok ($(grep -Eo '#[0-9]+' "$build/$name.log" | tail -n 1 | tr -d '#') runs)"
+    echo "fuzz $name: ok ($(grep -Eo 'Done [0-9]+ runs' "$build/$name.log" | tail -n 1 | tr -dc '0-9') runs)"
   else
     echo "fuzz $name: FAILED (see $build/$name.log)"; tail -n 30 "$build/$name.log"; status=1
   fi
