@@ -43,6 +43,16 @@ struct PartBox {
 // in steps of whole radians.
 float PartTimePhase(double rate, double t);
 
+// Sine and cosine of an angle within +-pi/2 (the pectoral fins' range) by their Taylor series to the
+// x^11 and x^12 terms: within 1e-7 of the exact values there, several times faster than the library's
+// sincos in the per-vertex loop. Outside that range the error grows quickly.
+inline void PartSinCos(float x, float* s, float* c)
+{
+  const float x2 = x * x;
+  *s = x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+  *c = 1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600))))));
+}
+
 // Marker and body vertices count as the same point when they differ by less than this on every axis.
 constexpr float PART_MATCH_TOLERANCE = 0.0001f;
 

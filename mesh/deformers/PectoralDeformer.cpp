@@ -29,16 +29,23 @@ void CPectoralFinDeformer::Apply(Float3* positions, size_t count, double, float 
   m_phase -= std::floor(m_phase);
   if (count < m_required)
     return;
+  // Locals, so that the stores through `positions` do not make the loop reload the deformer's fields.
+  const float phase = m_phase, minY = m_box.min.y, h = m_box.Height();
+  const float scale = h > 0.0f ? 0.3f / h : 0.0f;  // s = 0.3 u
+  const Float3 right = m_rightRoot, left = m_leftRoot;
   for (const CPartRecord& r : m_records) {
-    const float s = 0.3f * U(r.rest.y);
-    const float q = s + m_phase;
-    const float f = q - std::floor(q) - 0.5f;
+    const float s = (r.rest.y - minY) * scale;
+    float q = s + phase;  // in [0, 1.3): its floor is 0 or 1
+    q = q >= 1.0f ? q - 1.0f : q;
+    const float f = q - 0.5f;
     const float e = 0.5f - std::fabs(4.0f * f * f * f);
     const bool onRight = r.rest.x > 0.0f;
-    const float angle = (onRight ? 1.0f : -1.0f) * e * (s + 0.7f) * 3.1415927f;
-    const Float3& root = onRight ? m_rightRoot : m_leftRoot;
-    const float c = std::cos(angle), sn = std::sin(angle);
-    const float x = r.rest.x - root.x, z = r.rest.z - root.z;
-    positions[r.index] = {x * c + z * sn + root.x, r.rest.y, z * c - x * sn + root.z};
+    const float turn = e * (s + 0.7f) * 3.1415927f;
+    const float angle = onRight ? turn : -turn;
+    const float rootX = onRight ? right.x : left.x, rootZ = onRight ? right.z : left.z;
+    float sn, c;
+    PartSinCos(angle, &sn, &c);  // |angle| <= 0.5 (0.3 + 0.7) pi = pi / 2
+    const float x = r.rest.x - rootX, z = r.rest.z - rootZ;
+    positions[r.index] = {x * c + z * sn + rootX, r.rest.y, z * c - x * sn + rootZ};
   }
 }

@@ -345,6 +345,18 @@ TEST(PectoralFins, TurnAboutTheirRootsByTheBeatOfTheAccumulatedStep)
   EXPECT_LT(set.pectoral.Phase(), 1.0f);
 }
 
+TEST(PectoralFins, SineAndCosineOverTheTurnRange)
+{
+  double worst = 0;
+  for (int i = -20000; i <= 20000; ++i) {
+    const float x = static_cast<float>(i / 20000.0 * 1.5707964);
+    float s, c;
+    PartSinCos(x, &s, &c);
+    worst = std::max({worst, std::fabs(s - std::sin(static_cast<double>(x))), std::fabs(c - std::cos(static_cast<double>(x)))});
+  }
+  EXPECT_LT(worst, 2.5e-7);
+}
+
 // ---- Eyes, replaying the generator to know which frames draw a look direction.
 
 MeshModelData EyeModel()
