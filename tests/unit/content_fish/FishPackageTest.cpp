@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -15,6 +13,7 @@
 #include "content/preview/XMeshRead.h"
 #include "content/preview/ContactSheet.h"
 #include "package/VmfPackage.h"
+#include "tests/unit/content_fish/GeneratedFish.h"
 
 namespace fs = std::filesystem;
 
@@ -25,27 +24,8 @@ namespace {
 
 const char* const kFragments[] = {"-ta", "-do", "-pe", "-ey", "-py", "-ab", "-si", "-mo1", "-mo2"};
 
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Generates the packages once per test program into a folder of the build tree.
-const fs::path& GeneratedFolder() {
-  static const fs::path folder = [] {
-    // One folder per test process: ctest may run the tests side by side.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string("gen-") + info->test_suite_name() + "-" + info->name();
-    std::replace(leaf.begin(), leaf.end(), '/', '_');
-    const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "content_fish" / leaf;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string error;
-    EXPECT_TRUE(GenerateFishPackages(dir.string(), error)) << error;
-    return dir;
-  }();
-  return folder;
-}
+using fishtest::GeneratedFolder;
+using fishtest::ReadFile;
 
 // The program's FindSubsets: the first material whose texture name contains the fragment, then
 // every face of that material.
@@ -104,11 +84,10 @@ class FishPackages : public ::testing::TestWithParam<FishSpecies> {};
 
 TEST_P(FishPackages, PackageHoldsEveryMemberInItsForm) {
   const FishSpecies& species = GetParam();
-  char name[64];
-  std::snprintf(name, sizeof(name), "Fish%04d.vmf", species.number);
-  const std::vector<uint8_t> file = ReadFile(GeneratedFolder() / name);
+  std::vector<uint8_t> file;
   CVmfPackage package;
-  ASSERT_TRUE(package.Open(name, 1, file.data(), file.size())) << name;
+  ASSERT_TRUE(fishtest::OpenFishPackage(species.number, file, package));
+  char name[64];
 
   struct Expect {
     std::string member;
@@ -166,11 +145,10 @@ TEST_P(FishPackages, PackageHoldsEveryMemberInItsForm) {
 
 TEST_P(FishPackages, MeshCarriesMarkersTheDeformersCanMatch) {
   const FishSpecies& species = GetParam();
-  char name[64];
-  std::snprintf(name, sizeof(name), "Fish%04d.vmf", species.number);
-  const std::vector<uint8_t> file = ReadFile(GeneratedFolder() / name);
+  std::vector<uint8_t> file;
   CVmfPackage package;
-  ASSERT_TRUE(package.Open(name, 1, file.data(), file.size()));
+  ASSERT_TRUE(fishtest::OpenFishPackage(species.number, file, package));
+  char name[64];
   const CDataBlock* x = package.Read("x");
   ASSERT_NE(x, nullptr);
   const std::string text(x->Text(), x->Size());

@@ -7,36 +7,19 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "content/fish/FishPackages.h"
 #include "content/fish/FishSpecies.h"
 #include "mesh/MeshModelData.h"
 #include "package/VmfPackage.h"
 #include "package/image/ImageDecode.h"
+#include "tests/unit/content_fish/GeneratedFish.h"
 
 namespace fs = std::filesystem;
 
 void PrintTo(const FishSpecies& species, std::ostream* os);
 
 namespace {
-
-// One folder per test process (ctest may run the tests side by side).
-fs::path Generated() {
-  static const fs::path folder = [] {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string("reader-") + info->test_suite_name() + "-" + info->name();
-    std::replace(leaf.begin(), leaf.end(), '/', '_');
-    const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "content_fish" / leaf;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string error;
-    EXPECT_TRUE(GenerateFishPackages(dir.string(), error)) << error;
-    return dir;
-  }();
-  return folder;
-}
 
 std::vector<uint32_t> SubsetVertices(const MeshModelData& model, const char* fragment) {
   std::vector<uint32_t> out;
@@ -57,11 +40,7 @@ bool Near(const Float3& a, const Float3& b) {
 class ProductReaders : public ::testing::TestWithParam<FishSpecies> {
  protected:
   void SetUp() override {
-    char name[32];
-    std::snprintf(name, sizeof(name), "Fish%04d.vmf", GetParam().number);
-    std::ifstream in(Generated() / name, std::ios::binary);
-    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(package_.Open(name, 1, file_.data(), file_.size()));
+    ASSERT_TRUE(fishtest::OpenFishPackage(GetParam().number, file_, package_));
   }
   std::vector<uint8_t> file_;
   CVmfPackage package_;
