@@ -34,7 +34,9 @@ std::vector<FileTypeValue> SettingsFileTypeValues(const std::string& programFile
   char icon[2 * kPathBufferChars];
   std::snprintf(icon, sizeof(icon), "%s,-%d", programFile.c_str(), kProgramIconId);
   char command[2 * kPathBufferChars];
-  std::snprintf(command, sizeof(command), "%s %%L", programFile.c_str());
+  // Both paths quoted: an unquoted program path with a space in it ("C:\Program Files\...") would
+  // make the shell run the wrong file, and an unquoted settings path would be split.
+  std::snprintf(command, sizeof(command), "\"%s\" \"%%L\"", programFile.c_str());
   return {
       {".lr", "LumareefFile"},
       {"LumareefFile", "Lumareef File"},

@@ -26,5 +26,5 @@ struct FileTypeValue {
 };
 
 // ".lr" -> "LumareefFile" -> "Lumareef File", its icon ("%s,-%d" with icon 101) and its open command
-// ("%s %%L"), for the given program file path.
+// (the program path and "%L", each in quotes), for the given program file path.
 std::vector<FileTypeValue> SettingsFileTypeValues(const std::string& programFile);

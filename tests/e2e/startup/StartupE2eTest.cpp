@@ -219,7 +219,7 @@ protected:
         {".lr", "LumareefFile"},
         {"LumareefFile", "Lumareef File"},
         {"LumareefFile\\DefaultIcon", program + ",-101"},
-        {"LumareefFile\\shell\\open\\command", program + " %L"},
+        {"LumareefFile\\shell\\open\\command", "\"" + program + "\" \"%L\""},
     };
     for (const Entry& entry : entries) {
       std::string text;

@@ -108,6 +108,8 @@ const SettingsFileCase kSettingsFileCases[] = {
     {"Lumareef.scr C:\\My Tanks\\reef.lr", "C:\\My Tanks\\reef.lr"},
     {"Lumareef.scr \"C:\\My Tanks\\reef.lr\"", "C:\\My Tanks\\reef.lr"},
     {"\"C:\\Program Files\\Lumareef\\Lumareef.scr\" C:\\reef.lr", "C:\\reef.lr"},
+    // As the shell runs the registered open command.
+    {"\"C:\\Program Files\\Lumareef\\Lumareef.scr\" \"C:\\My Tanks\\reef.lr\"", "C:\\My Tanks\\reef.lr"},
     {"Lumareef.scr C:\\reef.lr  ", "C:\\reef.lr"},
     // Without ".lr" (case-sensitive) nothing is a settings file.
     {"Lumareef.scr C:\\reef.LR", ""},

@@ -30,7 +30,7 @@ TEST(ProgramFolder, AppPathsKeyAndFileTypeValues)
   EXPECT_EQ(values[2].key, "LumareefFile\\DefaultIcon");
   EXPECT_EQ(values[2].value, "C:\\Lumareef\\Lumareef.scr,-101");
   EXPECT_EQ(values[3].key, "LumareefFile\\shell\\open\\command");
-  EXPECT_EQ(values[3].value, "C:\\Lumareef\\Lumareef.scr %L");
+  EXPECT_EQ(values[3].value, "\"C:\\Lumareef\\Lumareef.scr\" \"%L\"");
 }
 
 TEST(Relaunch, CommandLines)

@@ -74,7 +74,7 @@ TEST_F(ProgramRegistration, RegistersTheSettingsFileType)
   EXPECT_EQ(ReadDefault(RegistryRoot::ClassesRoot, "LumareefFile\\DefaultIcon"),
             "C:\\Lumareef\\Lumareef.scr,-101");
   EXPECT_EQ(ReadDefault(RegistryRoot::ClassesRoot, "LumareefFile\\shell\\open\\command"),
-            "C:\\Lumareef\\Lumareef.scr %L");
+            "\"C:\\Lumareef\\Lumareef.scr\" \"%L\"");
   uint32_t type = 0;
   char data[64];
   uint32_t size = sizeof(data);
@@ -94,7 +94,7 @@ TEST_F(ProgramRegistration, LocatesTheInstalledFolderAndMakesItCurrent)
   EXPECT_EQ(location.file, m_folder + "/Lumareef.scr");
   EXPECT_EQ(HostPath(CurrentFolder()), m_folder + "/");
   EXPECT_EQ(ReadDefault(RegistryRoot::ClassesRoot, "LumareefFile\\shell\\open\\command"),
-            m_folder + "/Lumareef.scr %L");
+            "\"" + m_folder + "/Lumareef.scr\" \"%L\"");
 }
 
 TEST_F(ProgramRegistration, WithoutAppPathsTheCurrentFolderIsTheProgramFolder)
