@@ -7,6 +7,7 @@
 #include "mesh/TankMesh.h"
 #include "package/VmfPackage.h"
 #include "sim/FishWorld.h"
+#include "sim/content/PartMotion.h"
 
 namespace {
 constexpr int TANK_SET_FLOATS = 14;
@@ -49,5 +50,6 @@ int AddSpeciesFromPackage(CVmfPackage& package, const std::string& packageName, 
   if (!x || !LoadMeshModelData(x->Data(), x->Size(), *model))
     return 0;
   package.Release();
-  return world.AddSpeciesFromModel(att.data(), att.size(), model, SpeciesFromName(packageName.c_str()));
+  CPartMotion parts(*model);  // reorders the body faces and hides the markers, once per model
+  return world.AddSpeciesFromModel(att.data(), att.size(), model, SpeciesFromName(packageName.c_str()), &parts);
 }

@@ -13,8 +13,8 @@
 #include "platform/Random.h"
 #include "sim/FishWorld.h"
 #include "sim/NamePool.h"
+#include "sim/content/PartMotion.h"
 #include "sim/content/SimContent.h"
-#include "tests/unit/deformers/PartMotion.h"
 #include "tests/unit/deformers/ShippedModels.h"
 
 namespace {
