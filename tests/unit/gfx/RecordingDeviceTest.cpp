@@ -4,6 +4,7 @@
 
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingSystem.h"
+#include "tests/unit/gfx/RecordingTestDevice.h"
 
 namespace {
 
@@ -55,14 +56,7 @@ constexpr uint32_t kVertexFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 class RecordingDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SGfxPresentParameters pp;
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 48;
-    pp.BackBufferFormat = GFX_FMT_X8R8G8B8;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = GFX_FMT_D16;
-    device = CGfxPtr<CRecordingDevice>(new CRecordingDevice(
-        GfxTypicalCaps(GFX_DEVTYPE_HAL), pp, GFX_CREATE_SOFTWARE_VERTEXPROCESSING, {1024, 768, 60, GFX_FMT_X8R8G8B8}));
+    device = MakeRecordingDevice(64, 48, true);
   }
   CGfxPtr<IGfxVertexBuffer> MakeBuffer(uint32_t vertices, uint32_t usage = GFX_USAGE_WRITEONLY,
                                        GfxPool pool = GFX_POOL_MANAGED) {

@@ -9,19 +9,14 @@
 #include "package/text/FixedFontRasterizer.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingSystem.h"
+#include "tests/unit/gfx/RecordingTestDevice.h"
 
 namespace {
 
 class AquariumTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SGfxPresentParameters pp;
-    pp.BackBufferWidth = 800;
-    pp.BackBufferHeight = 600;
-    pp.BackBufferFormat = GFX_FMT_X8R8G8B8;
-    device = CGfxPtr<CRecordingDevice>(new CRecordingDevice(GfxTypicalCaps(GFX_DEVTYPE_HAL), pp,
-                                                            GFX_CREATE_SOFTWARE_VERTEXPROCESSING,
-                                                            {1024, 768, 60, GFX_FMT_X8R8G8B8}));
+    device = MakeRecordingDevice(800, 600);
     font = rasterizer.OpenFont(AquariumTextFont(rasterizer.PixelsPerInchY()));
     ASSERT_NE(font, nullptr);
   }

@@ -8,6 +8,7 @@
 #include "package/text/TextSprite.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingSystem.h"
+#include "tests/unit/gfx/RecordingTestDevice.h"
 #include "TextTestFonts.h"
 
 namespace {
@@ -17,13 +18,7 @@ constexpr uint32_t kCallerColorOp = GFX_TOP_SELECTARG2;
 class TextSpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SGfxPresentParameters pp;
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = GFX_FMT_X8R8G8B8;
-    device = CGfxPtr<CRecordingDevice>(new CRecordingDevice(GfxTypicalCaps(GFX_DEVTYPE_HAL), pp,
-                                                            GFX_CREATE_SOFTWARE_VERTEXPROCESSING,
-                                                            {1024, 768, 60, GFX_FMT_X8R8G8B8}));
+    device = MakeRecordingDevice(640, 480);
     font = rasterizer.OpenFont(SFontDesc{});  // 13 high, 7 wide
   }
   // The draws of one Draw call, inside a scene.
