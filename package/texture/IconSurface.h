@@ -1,0 +1,7 @@
+#pragma once
+// IconToSurface (Windows): a window cursor icon as an A8R8G8B8 cursor image and its hot spot.
+#include <windows.h>
+
+#include "package/texture/CursorSurface.h"
+
+GfxResult IconToSurface(IGfxDevice* device, HICON icon, CCursorSurface& surface, POINT* hotSpot);
