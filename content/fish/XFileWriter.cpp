@@ -46,6 +46,19 @@ void AppendFaceArray(std::string& out, const std::vector<std::array<uint32_t, 3>
   }
 }
 
+// The body shared by Mesh (positions) and MeshNormals (normals): the vector count and array, then
+// the face count and array.
+void AppendVectorsAndFaces(std::string& out, const std::vector<XVector3>& vectors,
+                           const std::vector<std::array<uint32_t, 3>>& faces) {
+  AppendUint(out, static_cast<uint32_t>(vectors.size()));
+  out += ";\n";
+  AppendVectorArray(out, vectors);
+  out += " ";
+  AppendUint(out, static_cast<uint32_t>(faces.size()));
+  out += ";\n";
+  AppendFaceArray(out, faces);
+}
+
 void AppendMaterial(std::string& out, const XMaterial& m) {
   out += "  Material {\n   ";
   for (int i = 0; i < 4; ++i) {
@@ -117,22 +130,10 @@ bool WriteXFile(const XMeshData& mesh, std::string& out, std::string& error) {
   out.clear();
   out.reserve(vertexCount * 120 + mesh.faces.size() * 40);
   out += "xof 0303txt 0032\n\nMesh {\n ";
-  AppendUint(out, static_cast<uint32_t>(vertexCount));
-  out += ";\n";
-  AppendVectorArray(out, mesh.positions);
-  out += " ";
-  AppendUint(out, static_cast<uint32_t>(mesh.faces.size()));
-  out += ";\n";
-  AppendFaceArray(out, mesh.faces);
+  AppendVectorsAndFaces(out, mesh.positions, mesh.faces);
 
   out += "\n MeshNormals {\n ";
-  AppendUint(out, static_cast<uint32_t>(vertexCount));
-  out += ";\n";
-  AppendVectorArray(out, mesh.normals);
-  out += " ";
-  AppendUint(out, static_cast<uint32_t>(mesh.faces.size()));
-  out += ";\n";
-  AppendFaceArray(out, mesh.faces);
+  AppendVectorsAndFaces(out, mesh.normals, mesh.faces);
   out += " }\n";
 
   out += "\n MeshTextureCoords {\n ";
