@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
 
 #include "content/tank/TankPackage.h"
 #include "content/tank/TankScenes.h"
@@ -150,6 +154,33 @@ TEST_F(TankNodes, ShippedTanksLoadWithTexturesFromTheirPackage)
     EXPECT_EQ(manager.Count(), 0); // every scenery texture given back
   }
   EXPECT_EQ(device->LiveObjectCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TankNodes, FileInItsFolderWithTexturesBesideIt)
+{
+  const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "mesh_model" / "tank-folder";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  write("FC.m8", File());
+  write("rock.bmp", fixture::Bmp(4, 4, 24, false, [](int32_t, int32_t) { return 0x808080u; }));
+  const fs::path before = fs::current_path();
+  CMeshNode* node = GetTankMesh(list, (dir / "FC.m8").string(), 2, nullptr, device.Get(), manager, nullptr);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(fs::current_path(), before); // switched back
+  // The texture was found as a file in the mesh's folder, keyed with the material's colour key.
+  ASSERT_NE(node->Device(0).textures[0], nullptr);
+  EXPECT_EQ(node->Device(0).textures[0]->colourKey, 0xFFFF0000u);
+  list.Release(node);
+  EXPECT_EQ(manager.Count(), 0);
+  fs::remove_all(dir);
 }
 
 } // namespace
