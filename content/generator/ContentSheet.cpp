@@ -8,25 +8,11 @@
 #include "content/tank/TankScenes.h"
 #include "platform/FileSystem.h"
 
-#include "stb_easy_font.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace content {
-
-namespace {
-// stb_easy_font gives axis-aligned quads (four vertices of x, y, z and a colour): fill each.
-void DrawLabel(CImage& img, int x, int y, const std::string& text)
-{
-    std::vector<char> buffer(text.size() * 300 + 64);
-    const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer.data(), int(buffer.size()));
-    const float* v = reinterpret_cast<const float*>(buffer.data());
-    for (int q = 0; q < quads; ++q, v += 16)
-        img.FillRect(x + int(v[0]), y + int(v[1]), int(v[8] - v[0]), int(v[9] - v[1]), Rgb(230, 230, 230));
-}
-} // namespace
 
 bool WriteContentSheet(const std::string& packageDir, const std::string& pngPath, std::string& error)
 {
@@ -57,7 +43,7 @@ bool WriteContentSheet(const std::string& packageDir, const std::string& pngPath
     sheet.Draw(fish, 0, 0);
     for (int n = 0; n < kTankCount; ++n) {
         const int x = 4 + (n % perRow) * (tankWidth + 8), y = fish.Height() + 4 + (n / perRow) * rowHeight;
-        DrawLabel(sheet, x, y + 4, TankPackageName(n) + "  " + names[size_t(n)]);
+        DrawLabel(sheet, x, y + 4, TankPackageName(n) + "  " + names[size_t(n)], Rgb(230, 230, 230));
         sheet.Draw(tanks[size_t(n)], x, y + label);
     }
     const Bytes png = EncodePng(sheet);

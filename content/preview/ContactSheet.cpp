@@ -38,19 +38,21 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-void DrawText(content::CImage& img, int x, int y, const std::string& text, uint32_t colour) {
-  static char buffer[60000];
-  const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer, sizeof(buffer));
+}  // namespace
+
+void DrawLabel(content::CImage& img, int x, int y, const std::string& text, uint32_t colour) {
+  // stb_easy_font needs about 270 bytes a character on average; this leaves room for the widest.
+  std::vector<char> buffer(text.size() * 1024 + 64);
+  const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer.data(),
+                                        static_cast<int>(buffer.size()));
   for (int q = 0; q < quads; ++q) {
-    const float* v = reinterpret_cast<const float*>(buffer + q * 64);
+    const float* v = reinterpret_cast<const float*>(buffer.data() + q * 64);
     // Each vertex is x, y, z and a colour word (16 bytes); corners 0 and 2 span the quad.
     const int x0 = static_cast<int>(v[0]), y0 = static_cast<int>(v[1]);
     const int x1 = static_cast<int>(v[8]), y1 = static_cast<int>(v[9]);
     img.FillRect(x + x0, y + y0, x1 - x0, y1 - y0, colour);
   }
 }
-
-}  // namespace
 
 content::CImage DecodeImage(const std::vector<uint8_t>& bytes) {
   if (bytes.empty() || bytes.size() > 64u * 1024 * 1024) return {};
@@ -131,13 +133,13 @@ bool WriteContactSheet(const std::string& fishDir, const std::string& pngPath, s
     std::string reason;
     const std::string label = std::filesystem::path(files[i]).stem().string();
     if (!ReadFishPackage(files[i], view, reason)) {
-      DrawText(sheet, x, y + 4, label + "  " + reason, content::Rgb(255, 120, 120));
+      DrawLabel(sheet, x, y + 4, label + "  " + reason, content::Rgb(255, 120, 120));
       continue;
     }
     sheet.Draw(RenderFishView(view.mesh, view.texture, FishViewAngle::Side, kSideWidth, kViewHeight), x, y + kLabelHeight);
     sheet.Draw(RenderFishView(view.mesh, view.texture, FishViewAngle::Front, kFrontWidth, kViewHeight),
                x + kSideWidth, y + kLabelHeight);
-    DrawText(sheet, x, y + 4, label + "  " + view.info, content::Rgb(230, 230, 230));
+    DrawLabel(sheet, x, y + 4, label + "  " + view.info, content::Rgb(230, 230, 230));
     ++drawn;
   }
   if (drawn == 0) {

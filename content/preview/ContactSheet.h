@@ -20,5 +20,8 @@ struct FishPackageView {
 };
 bool ReadFishPackage(const std::string& path, FishPackageView& view, std::string& error);
 
+// Draws one line of text in stb_easy_font's stroke font with its top left at x, y.
+void DrawLabel(content::CImage& img, int x, int y, const std::string& text, uint32_t colour);
+
 // Decodes a TGA or BMP file (for the previews and tests). Empty picture on failure.
 content::CImage DecodeImage(const std::vector<uint8_t>& bytes);
