@@ -37,12 +37,10 @@ void ComposeCoralReef(CTankComposer& t)
     // Front: a brain coral on the left, a staghorn thicket on the right, rocks at the edges, shells.
     t.Add(TankLayer::Front, "ReefBrain.bmp", BrainCoral(at(-33, -4, -0.5f), 6.5f, 21));
     t.AddObstacle(true, CoarseBlob(at(-33, -4, -0.5f), {7.0f, 5.2f, 6.3f}));
-    t.Add(TankLayer::Front, "ReefRock.bmp", Boulder(at(-44, 6, -1.0f), {5.0f, 4.0f, 5.0f}, 22));
-    t.AddObstacle(true, Boulder(at(-44, 6, -1.0f), {5.0f, 4.0f, 5.0f}, 22, 0.28f, true));
+    AddBoulder(t, "ReefRock.bmp", at(-44, 6, -1.0f), {5.0f, 4.0f, 5.0f}, 22);
     t.Add(TankLayer::Front, "ReefStag.bmp", StaghornCoral(at(34, 2, -0.5f), 20.0f, 23));
     t.AddObstacle(true, CoarseBlob(at(34, 2, 6.0f), {9.0f, 8.0f, 8.0f}));
-    t.Add(TankLayer::Front, "ReefRock.bmp", Boulder(at(44, -14, -0.8f), {4.5f, 3.0f, 4.0f}, 24));
-    t.AddObstacle(true, Boulder(at(44, -14, -0.8f), {4.5f, 3.0f, 4.0f}, 24, 0.28f, true));
+    AddBoulder(t, "ReefRock.bmp", at(44, -14, -0.8f), {4.5f, 3.0f, 4.0f}, 24);
     t.Add(TankLayer::Front, "ReefStagB.bmp", StaghornCoral(at(-18, 10, -0.3f), 9.0f, 25));
     t.AddObstacle(true, CoarseBlob(at(-18, 10, 3.5f), {5.0f, 4.5f, 5.0f}));
     t.Add(TankLayer::Front, "ReefAnemone.bmp", Anemone(at(-22, -14, 0.5f), 7.5f, 26));
@@ -61,8 +59,7 @@ void ComposeCoralReef(CTankComposer& t)
     uint32_t seed = 40;
     for (const Rock& r : wall) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.25f - 2.0f);
-        t.Add(TankLayer::Back, "ReefRock.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed));
-        t.AddObstacle(false, RockPile(c, {r.rx, r.ry, r.rz}, seed++, true));
+        AddRockPile(t, "ReefRock.bmp", c, {r.rx, r.ry, r.rz}, seed++);
     }
     // Corals and fans on the wall.
     t.Add(TankLayer::Back, "ReefBrain.bmp", BrainCoral(at(-40, 44, 3.0f), 7.0f, 60));

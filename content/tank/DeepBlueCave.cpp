@@ -38,8 +38,7 @@ void ComposeDeepBlueCave(CTankComposer& t)
     const Rock front[] = {{-40, 0, 6, 10, 8}, {40, 4, 6, 12, 8}, {-38, -20, 5, 5, 5}, {38, -18, 5, 6, 5}};
     for (const Rock& r : front) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 1.0f);
-        t.Add(TankLayer::Front, "CaveRock.bmp", Boulder(c, {r.rx, r.ry, r.rz}, seed, 0.35f));
-        t.AddObstacle(true, Boulder(c, {r.rx, r.ry, r.rz}, seed++, 0.35f, true));
+        AddBoulder(t, "CaveRock.bmp", c, {r.rx, r.ry, r.rz}, seed++, 0.35f);
     }
     // Back: walls rising high at the sides and a low ledge at the back.
     const Rock back[] = {{-84, 30, 16, 60, 16}, {-64, 48, 14, 44, 12}, {-42, 56, 13, 26, 8}, {-18, 58, 13, 16, 5},
@@ -47,8 +46,7 @@ void ComposeDeepBlueCave(CTankComposer& t)
                          {90, 26, 14, 62, 14},  {-62, 16, 9, 20, 8},   {62, 16, 9, 22, 8}};
     for (const Rock& r : back) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 3.0f);
-        t.Add(TankLayer::Back, seed % 2 ? "CaveRock.bmp" : "CaveRock2.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed));
-        t.AddObstacle(false, RockPile(c, {r.rx, r.ry, r.rz}, seed, true));
+        AddRockPile(t, seed % 2 ? "CaveRock.bmp" : "CaveRock2.bmp", c, {r.rx, r.ry, r.rz}, seed);
         ++seed;
     }
     // Glowing anemones on ledges and on the sand.

@@ -39,8 +39,7 @@ void ComposeRockyLagoon(CTankComposer& t)
     uint32_t seed = 300;
     for (const Rock& r : front) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 1.0f);
-        t.Add(TankLayer::Front, r.tex ? "LagoonRock2.bmp" : "LagoonRock.bmp", Boulder(c, {r.rx, r.ry, r.rz}, seed, 0.32f));
-        t.AddObstacle(true, Boulder(c, {r.rx, r.ry, r.rz}, seed++, 0.32f, true));
+        AddBoulder(t, r.tex ? "LagoonRock2.bmp" : "LagoonRock.bmp", c, {r.rx, r.ry, r.rz}, seed++, 0.32f);
     }
     CSeededRandom rnd(77);
     for (int i = 0; i < 38; ++i) {
@@ -58,8 +57,7 @@ void ComposeRockyLagoon(CTankComposer& t)
                          {64, 24, 9, 14, 8, 0}};
     for (const Rock& r : back) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 2.0f);
-        t.Add(TankLayer::Back, r.tex ? "LagoonRock2.bmp" : "LagoonRock.bmp", RockPile(c, {r.rx, r.ry, r.rz}, seed));
-        t.AddObstacle(false, RockPile(c, {r.rx, r.ry, r.rz}, seed++, true));
+        AddRockPile(t, r.tex ? "LagoonRock2.bmp" : "LagoonRock.bmp", c, {r.rx, r.ry, r.rz}, seed++);
     }
     // Plant beds at the back, between the rocks.
     const float beds[][3] = {{-42, 48, 30}, {-14, 52, 26}, {10, 52, 32}, {38, 48, 28}, {-60, 38, 22}, {60, 38, 22}};

@@ -2,6 +2,7 @@
 
 #include "content/image/Noise.h"
 #include "content/tank/Shapes.h"
+#include "content/tank/TankComposer.h"
 
 #include <cmath>
 
@@ -47,6 +48,19 @@ MeshPart RockPile(const Vec3& centre, const Vec3& radii, uint32_t seed, bool coa
         out.Append(Boulder(centre + Vec3{-radii.x * side * 0.6f, radii.y * 0.7f, 0},
                            {radii.x * 0.42f, radii.y * 0.32f, radii.z * 0.5f}, seed + 2000, 0.3f, coarse));
     return out;
+}
+
+void AddBoulder(CTankComposer& t, const std::string& texture, const Vec3& centre, const Vec3& radii, uint32_t seed,
+                float roughness)
+{
+    t.Add(TankLayer::Front, texture, Boulder(centre, radii, seed, roughness));
+    t.AddObstacle(true, Boulder(centre, radii, seed, roughness, true));
+}
+
+void AddRockPile(CTankComposer& t, const std::string& texture, const Vec3& centre, const Vec3& radii, uint32_t seed)
+{
+    t.Add(TankLayer::Back, texture, RockPile(centre, radii, seed));
+    t.AddObstacle(false, RockPile(centre, radii, seed, true));
 }
 
 MeshPart BrainCoral(const Vec3& base, float radius, uint32_t seed)

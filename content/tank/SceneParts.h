@@ -1,10 +1,14 @@
 #pragma once
-// Reusable scenery objects. Each returns the visual part; obstacles are added by the scenes.
+// Reusable scenery objects. Each returns the visual part; obstacles are added by the scenes, except
+// for the rocks of AddBoulder and AddRockPile, whose collision shape is the rock itself sampled coarse.
 #include "content/tank/MeshPart.h"
 
 #include <cstdint>
+#include <string>
 
 namespace content {
+
+class CTankComposer;
 
 // A boulder: a rough ellipsoid sunk into the sand at its base.
 // coarse: the same surface sampled on a much smaller grid, for the collision shapes.
@@ -12,6 +16,11 @@ MeshPart Boulder(const Vec3& centre, const Vec3& radii, uint32_t seed, float rou
 // A weathered outcrop: a broad base boulder with one or two smaller ones leaning on it, filling
 // about the same ellipsoid as Boulder(centre, radii) but with a broken, layered outline.
 MeshPart RockPile(const Vec3& centre, const Vec3& radii, uint32_t seed, bool coarse = false);
+// A boulder in the front layer and its coarse copy as a front obstacle.
+void AddBoulder(CTankComposer& t, const std::string& texture, const Vec3& centre, const Vec3& radii, uint32_t seed,
+                float roughness = 0.28f);
+// A rock pile in the back layer and its coarse copy as a back obstacle.
+void AddRockPile(CTankComposer& t, const std::string& texture, const Vec3& centre, const Vec3& radii, uint32_t seed);
 // A dome of brain coral.
 MeshPart BrainCoral(const Vec3& base, float radius, uint32_t seed);
 // A staghorn coral: tubes forking upwards from a base.
