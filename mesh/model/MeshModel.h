@@ -59,6 +59,8 @@ public:
   void ReleaseAll();
 
   // Opaque pass, then (with materials) the translucent pass; GFX_E_INVALIDCALL without a render mesh.
+  // Material and texture stage 0 are set per subset only with drawWithMaterials; without it the caller
+  // has set them for the whole model.
   GfxResult Draw(IGfxDevice* device);
 
   std::vector<CMeshSubset>& Subsets() { return m_data.subsets; }
