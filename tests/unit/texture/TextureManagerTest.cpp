@@ -196,3 +196,36 @@ TEST(TextureManager, LoadsFromAFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextureManager, DxtImageGoesToTheDeviceAsStoredWithItsLevels)
+{
+  // 8 x 8 DXT1 with three levels: 2 x 2 blocks, then one block for each smaller level.
+  std::vector<uint8_t> dds = fixture::DdsHeader(8, 8, 0x4, PixelFormat::DXT1, 0, 0, 0, 0, 0, 3);
+  std::vector<uint8_t> top;
+  for (int i = 0; i < 32; ++i)
+    top.push_back(static_cast<uint8_t>(i * 7 + 1));
+  dds.insert(dds.end(), top.begin(), top.end());
+  dds.insert(dds.end(), 16, 0x55);
+  auto device = MakeDevice();
+  CTextureManager manager;
+  manager.SetupFormats(device.Get(), AllFormats(true, true));
+  const CDataBlock block = Block(dds);
+  CTextureItem* item = manager.GetFromSource("Water0.dds", kImageFromMemory, &block, 0);
+  ASSERT_NE(item, nullptr) << manager.LastFailure();
+  EXPECT_EQ(item->format, PixelFormat::DXT1);
+  EXPECT_EQ(item->filter, kFilterNone);
+  EXPECT_EQ(item->levels, 3u);
+  EXPECT_EQ(item->texture->GetLevelCount(), 3u);
+  SGfxLockedRect locked{};
+  ASSERT_EQ(item->texture->LockRect(0, &locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
+  ASSERT_GE(locked.Pitch, 16);
+  for (int row = 0; row < 2; ++row)
+    EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(locked.pBits) + row * locked.Pitch, top.data() + row * 16, 16), 0)
+        << "block row " << row;
+  item->texture->UnlockRect(0);
+  manager.Release(item);
+}
+
+} // namespace
