@@ -1,4 +1,4 @@
-#include "package/texture/IconSurface.h"
+#include "package/texture/IconSurface_win.h"
 
 #include <vector>
 

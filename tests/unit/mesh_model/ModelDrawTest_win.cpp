@@ -9,7 +9,7 @@
 #include "mesh/model/MeshNode.h"
 #include "package/DataBlock.h"
 #include "package/VmfPackage.h"
-#include "package/texture/IconSurface.h"
+#include "package/texture/IconSurface_win.h"
 #include "tests/unit/gfx/D3D8TestFixture_win.h"
 
 namespace fs = std::filesystem;

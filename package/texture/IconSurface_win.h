@@ -1,5 +1,6 @@
 #pragma once
-// IconToSurface (Windows): a window cursor icon as an A8R8G8B8 cursor image and its hot spot.
+// IconToSurface (Windows only): a window cursor icon as an A8R8G8B8 cursor image and its hot spot. The
+// pixel rule itself is the portable IconPixelsToArgb (CursorSurface.h).
 #include <windows.h>
 
 #include "package/texture/CursorSurface.h"
