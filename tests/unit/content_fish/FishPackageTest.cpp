@@ -80,13 +80,16 @@ bool ParseAttributes(const std::string& text, std::vector<double>& values) {
   return true;
 }
 
-class FishPackages : public ::testing::TestWithParam<FishSpecies> {};
+// Each case opens its species' package.
+class FishPackages : public ::testing::TestWithParam<FishSpecies> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fishtest::OpenFishPackage(GetParam().number, file_, package)); }
+  std::vector<uint8_t> file_;  // what the package reads from
+  CVmfPackage package;
+};
 
 TEST_P(FishPackages, PackageHoldsEveryMemberInItsForm) {
   const FishSpecies& species = GetParam();
-  std::vector<uint8_t> file;
-  CVmfPackage package;
-  ASSERT_TRUE(fishtest::OpenFishPackage(species.number, file, package));
   char name[64];
 
   struct Expect {
@@ -145,9 +148,6 @@ TEST_P(FishPackages, PackageHoldsEveryMemberInItsForm) {
 
 TEST_P(FishPackages, MeshCarriesMarkersTheDeformersCanMatch) {
   const FishSpecies& species = GetParam();
-  std::vector<uint8_t> file;
-  CVmfPackage package;
-  ASSERT_TRUE(fishtest::OpenFishPackage(species.number, file, package));
   char name[64];
   const CDataBlock* x = package.Read("x");
   ASSERT_NE(x, nullptr);
