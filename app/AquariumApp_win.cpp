@@ -5,24 +5,13 @@
 #include "app/InstanceSearch.h"
 #include "app/device/DeviceFormats.h"
 #include "platform/System.h"
+#include "sim/SimClock.h"
 
 namespace {
 
 constexpr WORD kIconId = 101;
 constexpr WORD kAcceleratorId = 102;
 constexpr UINT kCloseRequest = kCloseRequestMessage;  // WM_APP+5
-// The water colour the frame is cleared to until the scene draws the tank (ARGB), and the lighter
-// colour of the surface the gradient rises to.
-constexpr uint32_t kWaterDeep = 0xFF0A3C50;
-constexpr uint32_t kWaterSurface = 0xFF2A8CA0;
-
-// A pre-transformed, coloured vertex (x, y, z, 1/w, colour): format 0x44.
-struct SScreenVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-};
-constexpr uint32_t kScreenVertexFormat = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE;
-
 }  // namespace
 
 CAquariumApp::CAquariumApp(AppSettings& settings, WindowState& window) : m_settings(settings), m_windowState(window) {
@@ -33,6 +22,7 @@ CAquariumApp::CAquariumApp(AppSettings& settings, WindowState& window) : m_setti
   m_minTrackSize = {kMinFourThreeWidth, kMinFourThreeHeight};
   m_requirements.minDepthBits = 16;
   m_requirements.minStencilBits = 0;
+  m_scene = std::make_unique<CAquariumScene>(m_settings, SystemMilliseconds);
 }
 
 CAquariumApp::~CAquariumApp() = default;
@@ -84,6 +74,7 @@ GfxResult CAquariumApp::OnOutOfVideoMemory() {
 // Slot 5: the screen-saver layer's clean-up first (device, render timer, notice, password library).
 void CAquariumApp::Shutdown() {
   CVRScreenSaver::Shutdown();
+  m_scene->SetSources(m_programFolder, nullptr);
   m_systemPackage.Close();
 }
 
@@ -112,6 +103,7 @@ GfxResult CAquariumApp::InitScene() {
     m_errorText = "Failed to load System.vmf";
     return GFX_E_FAIL;
   }
+  m_scene->SetSources(m_programFolder, &m_systemPackage);
   return GFX_OK;
 }
 
@@ -130,38 +122,55 @@ GfxResult CAquariumApp::LoadDeviceResources() {
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
-  return GFX_OK;
+  IGfxDevice* device = Device();
+  const GfxFormat adapterFormat = FullScreen() ? m_list.CurrentMode().format : m_list.CurrentAdapter().desktopMode.Format;
+  GfxResult hr = m_scene->Textures().SetupFormats(m_system.Get(), m_list.CurrentAdapter().ordinal,
+                                                  m_list.CurrentDevice().type, adapterFormat, device);
+  if (GfxFailed(hr)) return hr;
+  uint32_t width, height;
+  BackBufferSize(&width, &height);
+  hr = m_scene->Load(device, m_list.CurrentDevice().caps, width, height, m_run.mode);
+  if (GfxFailed(hr) && !m_scene->Error().empty()) m_errorText = m_scene->Error();
+  return hr;
+}
+
+void CAquariumApp::BackBufferSize(uint32_t* width, uint32_t* height) const {
+  SGfxViewport viewport{};
+  Device()->GetViewport(&viewport);
+  *width = viewport.Width;
+  *height = viewport.Height;
 }
 
 // Slot 9.
 void CAquariumApp::UnloadDeviceResources() {
-  if (!SavesSettings()) return;
-  if (m_run.mode == Windowed) RecordWindowState();
-  ::SaveSettings(m_settings, m_windowState);
+  if (SavesSettings() || m_scene->FellBackToDefaultTank()) {
+    if (m_run.mode == Windowed) RecordWindowState();
+    ::SaveSettings(m_settings, m_windowState);
+  }
+  m_scene->Unload();
 }
 
-// Slots 10-12: the scene's device objects and step.
-GfxResult CAquariumApp::RestoreDeviceResources() { return GFX_OK; }
-void CAquariumApp::LoseDeviceResources() {}
-void CAquariumApp::StepScene() {}
+// Slot 10.
+GfxResult CAquariumApp::RestoreDeviceResources() {
+  uint32_t width, height;
+  BackBufferSize(&width, &height);
+  return m_scene->Restore(width, height);
+}
 
-// Slot 13: the water as a vertical gradient, deep at the bottom, until the scene draws the tank.
+// Slot 11.
+void CAquariumApp::LoseDeviceResources() { m_scene->Lose(); }
+
+// Slot 12. The world's step is the frame-rate governor: it waits for its clock's next tick in 5 ms
+// sleeps (a few at most, so that a stalled clock cannot hang the window).
+void CAquariumApp::StepScene() {
+  m_scene->Step(m_timer.AppTime(), float(m_timer.FrameDelta()));
+  for (int i = 0; i < 8 && !m_scene->StepWorld(); ++i) Sleep(5);
+}
+
+// Slot 13.
 void CAquariumApp::RenderScene() {
-  IGfxDevice* device = Device();
-  device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, kWaterDeep, 1.0f, 0);
-  if (GfxFailed(device->BeginScene())) return;
-  SGfxViewport viewport{};
-  device->GetViewport(&viewport);
-  const float w = float(viewport.Width), h = float(viewport.Height);
-  // Clockwise on the screen, so the default culling keeps it.
-  const SScreenVertex quad[4] = {
-      {0, 0, 0.5f, 1, kWaterSurface}, {w, 0, 0.5f, 1, kWaterSurface}, {0, h, 0.5f, 1, kWaterDeep}, {w, h, 0.5f, 1, kWaterDeep}};
-  device->SetTexture(0, nullptr);
-  device->SetRenderState(GFX_RS_LIGHTING, 0);
-  device->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
-  device->SetVertexShader(kScreenVertexFormat);
-  device->DrawPrimitiveUP(GFX_PT_TRIANGLESTRIP, 2, quad, sizeof(SScreenVertex));
-  device->EndScene();
+  if (!m_scene->Draw(m_wireFrame)) return;
+  Device()->EndScene();
 }
 
 // Slot 14: the command table belongs to the tool bar and keys.

@@ -3,11 +3,14 @@
 // aquarium: the window identity and the window state of Windowed mode, the devices it accepts, the
 // full-screen mode it asks for, the fallbacks when video memory runs out, the settings it saves when
 // the device goes away, the 4:3 window and the minute timer. The scene operations (resources, step,
-// render) are the scene's; until it lands they only clear the frame to the water colour.
+// render) are the scene's (CAquariumScene); this class hands it the device, the back-buffer size and
+// the frame times.
+#include <memory>
 #include <string>
 
 #include "app/framework/VRScreenSaver_win.h"
 #include "package/VmfPackage.h"
+#include "scene/aquarium/AquariumScene.h"
 #include "settings/AppSettings.h"
 #include "settings/Settings.h"
 
@@ -56,6 +59,8 @@ class CAquariumApp final : public CVRScreenSaver {
   // Windowed mode: where the window is and how large its client area, for "Window pos".
   void RecordWindowState();
   void OnMinuteTimer();
+  // The back buffer's size, from the device's viewport.
+  void BackBufferSize(uint32_t* width, uint32_t* height) const;
 
   AppSettings& m_settings;
   WindowState& m_windowState;
@@ -63,4 +68,6 @@ class CAquariumApp final : public CVRScreenSaver {
   bool m_startedWithSettingsFile = false;
   bool m_sizing = false, m_keepingShape = false;
   CVmfPackage m_systemPackage;
+  std::unique_ptr<CAquariumScene> m_scene;
+  bool m_wireFrame = false;
 };

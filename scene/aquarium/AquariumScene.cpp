@@ -1,0 +1,305 @@
+#include "scene/aquarium/AquariumScene.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "mesh/model/MeshNode.h"
+#include "package/DataBlock.h"
+#include "scene/FishPackages.h"
+#include "scene/SceneStates.h"
+#include "scene/TankLoader.h"
+#include "sim/content/SimContent.h"
+
+namespace {
+
+// The tank's meshes in the order they load; the draw order is DrawTank's.
+const char* const kTankMeshes[] = {"FS.m8", "BS.m8", "FW.m8", "BW.m8", "FC.m8", "BC.m8", "D0.m8", "D1.m8"};
+
+SGfxMatrix ToGfx(const Matrix4& m)
+{
+  SGfxMatrix g;
+  std::memcpy(g.m, m.m, sizeof g.m);
+  return g;
+}
+
+std::string FishPackageName(int32_t number)
+{
+  char name[16];
+  std::snprintf(name, sizeof name, "Fish%04d", int(number));
+  return name;
+}
+
+} // namespace
+
+CAquariumScene::CAquariumScene(AppSettings& settings, CSimClock::MillisecondSource milliseconds)
+    : m_settings(settings), m_clock(std::move(milliseconds)), m_world(m_clock), m_link(m_world),
+      m_tank(settings, m_link), m_population(settings, *this)
+{
+}
+
+CAquariumScene::~CAquariumScene()
+{
+  Lose();
+  Unload();
+}
+
+void CAquariumScene::SetSources(const std::string& folder, CVmfPackage* system)
+{
+  m_folder = folder;
+  m_system = system;
+}
+
+GfxResult CAquariumScene::Load(IGfxDevice* device, const SGfxCaps& caps, uint32_t width, uint32_t height,
+                               RunMode mode)
+{
+  if (!device)
+    return GFX_E_INVALIDCALL;
+  m_device.Share(device);
+  m_caps = caps;
+  m_error.clear();
+  // The water textures, the fish's second texture and the bubble texture, from the system package.
+  if (m_system) {
+    const SWaterTextureChoice water = ChooseWaterTexture(caps);
+    m_waterColourBlend = water.colourBlend;
+    m_waterTexture = m_textures.GetFromPackage(*m_system, water.member, 0);
+    m_secondTexture = m_textures.GetFromPackage(*m_system, WATER_SECOND_TEXTURE, 0);
+    const SBubbleTextureChoice bubble = ChooseBubbleTexture(caps);
+    m_bubblesAdditive = bubble.additive;
+    m_bubbleTexture = m_textures.GetFromPackage(*m_system, bubble.member, 0);
+  }
+  return LoadTank(width, height, true, mode);
+}
+
+GfxResult CAquariumScene::LoadTank(uint32_t width, uint32_t height, bool restart, RunMode mode)
+{
+  CVmfPackage package;
+  const STankOpenResult opened = OpenTank(m_folder, std::string(m_settings.tankName, strnlen(m_settings.tankName, sizeof m_settings.tankName)), package, m_settings);
+  if (!opened.opened) {
+    m_error = opened.error;
+    return GFX_E_FAIL;
+  }
+  m_fellBack = m_fellBack || opened.fellBack;
+  ReleaseMeshes();
+  for (const char* name : kTankMeshes) {
+    if (!package.Read(name))
+      continue;
+    const CDataBlock block = package.Detach();
+    if (CMeshNode* mesh = GetTankMesh(m_meshList, name, kImageFromMemory, &block, m_device.Get(), m_textures, &package))
+      m_meshes.push_back(mesh);
+  }
+  STankLayout layout = ReadTankLayout(package);
+  // The environment first (it sets the raw box); the scene then gives the box fitted to the screen.
+  LoadTankEnvironment(package, m_world);
+  package.Close();
+  m_world.lighting = m_settings.realTimeNormals != 0;
+  m_tank.ApplyTank(std::move(layout), width, height, restart);
+  m_world.ReplaceAllFish();
+  if (restart)
+    m_population.PopulateTank(EnumerateFish(m_folder), mode);
+  return GFX_OK;
+}
+
+GfxResult CAquariumScene::Restore(uint32_t width, uint32_t height)
+{
+  IGfxDevice* d = m_device.Get();
+  if (!d)
+    return GFX_E_INVALIDCALL;
+  m_tank.Restore(width, height);
+  const STankCamera& camera = m_tank.Camera();
+  const SGfxMatrix view = ToGfx(camera.view), projection = ToGfx(camera.projection);
+  d->SetTransform(GFX_TS_VIEW, &view);
+  d->SetTransform(GFX_TS_PROJECTION, &projection);
+
+  GfxResult hr = RestoreWater();
+  if (GfxFailed(hr))
+    return hr;
+  hr = m_background.Restore(d);
+  if (GfxFailed(hr))
+    return hr;
+  m_background.Build(float(width), m_tank.BackgroundSplitHeight(), m_tank.LightDirection());
+  hr = m_background.Apply(m_tank.LightColours());
+  if (GfxFailed(hr))
+    return hr;
+  hr = m_bubbles.Restore(d, m_bubblesAdditive);
+  if (GfxFailed(hr))
+    return hr;
+  return RecordDefaultStates(d, m_caps, &m_defaultStates);
+}
+
+GfxResult CAquariumScene::RestoreWater()
+{
+  IGfxDevice* d = m_device.Get();
+  const CWaterSurface* surfaces[2] = {&m_tank.Layout().backWater, &m_tank.Layout().frontWater};
+  const char* meshes[2] = {"BW.m8", "FW.m8"};
+  for (int i = 0; i < 2; ++i) {
+    SWaterDraw& w = m_water[i];
+    const CMeshNode* mesh = Mesh(meshes[i]);
+    const TankNode* root = mesh ? mesh->Root() : nullptr;
+    const size_t count = surfaces[i]->Vertices().size();
+    if (!root || count == 0 || root->indices.empty() || count != root->vertexCount)
+      continue;
+    GfxResult hr = d->CreateVertexBuffer(uint32_t(count * sizeof(SWaterVertex)), GFX_USAGE_WRITEONLY | GFX_USAGE_DYNAMIC,
+                                         WATER_VERTEX_FVF, GFX_POOL_DEFAULT, w.vertices.Out());
+    if (GfxFailed(hr))
+      return hr;
+    const uint32_t indexBytes = uint32_t(root->indices.size() * sizeof(uint16_t));
+    hr = d->CreateIndexBuffer(indexBytes, GFX_USAGE_WRITEONLY, GFX_FMT_INDEX16, GFX_POOL_DEFAULT, w.indices.Out());
+    if (GfxFailed(hr))
+      return hr;
+    uint8_t* p = nullptr;
+    if (GfxFailed(hr = w.indices->Lock(0, indexBytes, &p, 0)))
+      return hr;
+    std::memcpy(p, root->indices.data(), indexBytes);
+    w.indices->Unlock();
+    w.vertexCount = uint32_t(count);
+    w.indexCount = uint32_t(root->indices.size());
+  }
+  if (m_waterTexture)
+    return RecordWaterStates(d, m_waterColourBlend, m_waterTexture->texture.Get(), &m_waterApply, &m_waterCapture);
+  return GFX_OK;
+}
+
+void CAquariumScene::Step(double now, float frameTime)
+{
+  bool lightsChanged = false;
+  m_tank.Step(now, frameTime, &lightsChanged);
+  if (lightsChanged && m_background.Restored())
+    m_background.Apply(m_tank.LightColours());
+}
+
+bool CAquariumScene::Draw(bool wireFrame)
+{
+  IGfxDevice* d = m_device.Get();
+  if (!d)
+    return false;
+  d->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  if (GfxFailed(d->BeginScene()))
+    return false;
+  const uint32_t fill = wireFrame ? GFX_FILL_WIREFRAME : GFX_FILL_SOLID;
+  if (m_defaultStates)
+    d->ApplyStateBlock(m_defaultStates);
+  d->SetRenderState(GFX_RS_FILLMODE, fill);
+  m_background.Draw();
+  DrawTank(wireFrame);
+  // The fish and the food take the second texture from stage 1.
+  if (m_defaultStates)
+    d->ApplyStateBlock(m_defaultStates);
+  d->SetRenderState(GFX_RS_FILLMODE, fill);
+  m_bubbles.Draw(m_tank.Bubbles(), m_bubbleTexture ? m_bubbleTexture->texture.Get() : nullptr);
+  if (Mesh("D0.m8")) {
+    SetTankFiltering(d, m_tank.Width());
+    DrawMesh("D0.m8");
+    RestoreTankFiltering(d);
+  }
+  return true;
+}
+
+void CAquariumScene::DrawTank(bool wireFrame)
+{
+  IGfxDevice* d = m_device.Get();
+  SetTankFiltering(d, m_tank.Width());
+  for (const char* name : {"D1.m8", "BS.m8", "FS.m8"})
+    DrawMesh(name);
+  RestoreTankFiltering(d);
+  if (!wireFrame && m_tank.Layout().hasWater && m_waterApply) {
+    d->CaptureStateBlock(m_waterCapture);
+    d->ApplyStateBlock(m_waterApply);
+    DrawWater();
+    d->ApplyStateBlock(m_waterCapture);
+  }
+  d->SetTexture(1, m_secondTexture ? m_secondTexture->texture.Get() : nullptr);
+}
+
+void CAquariumScene::DrawWater()
+{
+  IGfxDevice* d = m_device.Get();
+  const CWaterSurface* surfaces[2] = {&m_tank.Layout().backWater, &m_tank.Layout().frontWater};
+  for (int i = 0; i < 2; ++i) {
+    SWaterDraw& w = m_water[i];
+    if (!w.vertices || w.vertexCount != surfaces[i]->Vertices().size())
+      continue;
+    uint8_t* p = nullptr;
+    const uint32_t bytes = w.vertexCount * uint32_t(sizeof(SWaterVertex));
+    if (GfxFailed(w.vertices->Lock(0, bytes, &p, GFX_LOCK_DISCARD)))
+      continue;
+    std::memcpy(p, surfaces[i]->Vertices().data(), bytes);
+    w.vertices->Unlock();
+    d->SetVertexShader(WATER_VERTEX_FVF);
+    d->SetStreamSource(0, w.vertices.Get(), sizeof(SWaterVertex));
+    d->SetIndices(w.indices.Get(), 0);
+    d->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, 0, w.vertexCount, 0, w.indexCount / 3);
+  }
+}
+
+void CAquariumScene::DrawMesh(const char* name)
+{
+  const CMeshNode* mesh = Mesh(name);
+  if (!mesh)
+    return;
+  for (size_t i = 0; i < mesh->Mesh().Nodes().size(); ++i)
+    mesh->DrawNode(m_device.Get(), i);
+}
+
+void CAquariumScene::Lose()
+{
+  IGfxDevice* d = m_device.Get();
+  for (uint32_t* token : {&m_defaultStates, &m_waterApply, &m_waterCapture}) {
+    if (*token && d)
+      d->DeleteStateBlock(*token);
+    *token = 0;
+  }
+  for (SWaterDraw& w : m_water)
+    w = SWaterDraw{};
+  m_background.Release();
+  m_bubbles.Release();
+}
+
+void CAquariumScene::Unload()
+{
+  ReleaseMeshes();
+  m_world.RemoveAllFish();
+  m_world.ClearObstacles();
+  ReleaseTextures();
+  m_textures.Clear();
+  m_device.Reset();
+}
+
+void CAquariumScene::ReleaseTextures()
+{
+  for (CTextureItem** item : {&m_bubbleTexture, &m_waterTexture, &m_secondTexture}) {
+    m_textures.Release(*item);
+    *item = nullptr;
+  }
+}
+
+void CAquariumScene::ReleaseMeshes()
+{
+  for (CMeshNode* mesh : m_meshes)
+    m_meshList.Release(mesh);
+  m_meshes.clear();
+  m_meshList.Clear();
+}
+
+CMeshNode* CAquariumScene::Mesh(const char* name) const
+{
+  for (CMeshNode* mesh : m_meshes)
+    if (mesh->Name() == name)
+      return mesh;
+  return nullptr;
+}
+
+bool CAquariumScene::HasMesh(const char* name) const { return Mesh(name) != nullptr; }
+
+bool CAquariumScene::AddSpecies(int32_t number)
+{
+  const std::string name = FishPackageName(number);
+  CVmfPackage package;
+  if (!package.Open(m_folder + name, 2))
+    return false;
+  AddSpeciesFromPackage(package, name, m_world);
+  return true;
+}
+
+void CAquariumScene::RemoveSpecies(int32_t number) { m_world.RemoveSpecies(FishPackageName(number).c_str()); }
+
+void CAquariumScene::RemoveAllFish() { m_world.RemoveAllFish(); }

@@ -1,0 +1,118 @@
+#pragma once
+// CAquariumScene: the aquarium's scene objects and the order of their work over the 3D interface —
+// what CAquariumApp does in its device and frame slots, kept free of Windows so that the order can be
+// checked on the recording device.
+//
+// Life (the framework decides when): Load after each device creation (textures, tank meshes and
+// layout, the world's environment, the fish), Restore after each creation and reset (camera, emitter,
+// bounds, then the device objects and state blocks), Step and Draw per frame, Lose before a reset and
+// before the device goes (every default-pool object and state block), Unload when the device goes
+// (meshes, textures, fish and obstacles).
+//
+// Ownership: the scene owns its world, renderers, textures and tank meshes; the device and the system
+// package are borrowed and must outlive Unload.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "package/NamedList.h"
+#include "package/VmfPackage.h"
+#include "package/texture/TextureManager.h"
+#include "platform/gfx/Gfx.h"
+#include "scene/BackgroundLight.h"
+#include "scene/BubbleRenderer.h"
+#include "scene/FishPopulation.h"
+#include "scene/FishWorldLink.h"
+#include "scene/TankScene.h"
+#include "settings/AppSettings.h"
+#include "sim/FishWorld.h"
+#include "sim/SimClock.h"
+
+class CMeshNode;
+
+class CAquariumScene final : private IFishPopulationPort {
+ public:
+  // `milliseconds` is the simulation clock's time source.
+  CAquariumScene(AppSettings& settings, CSimClock::MillisecondSource milliseconds);
+  ~CAquariumScene();
+  CAquariumScene(const CAquariumScene&) = delete;
+  CAquariumScene& operator=(const CAquariumScene&) = delete;
+
+  // The program folder (with its trailing separator) that holds the tank and fish packages, and the
+  // open system package.
+  void SetSources(const std::string& folder, CVmfPackage* system);
+  // The texture manager, to be set up for the device before Load.
+  CTextureManager& Textures() { return m_textures; }
+
+  // LoadDeviceResources' scene part for a back buffer of width x height. A failure leaves Error() set
+  // ("Failed to load default tank").
+  GfxResult Load(IGfxDevice* device, const SGfxCaps& caps, uint32_t width, uint32_t height, RunMode mode);
+  // LoadTank(requested settings name, restart) on the loaded device.
+  GfxResult LoadTank(uint32_t width, uint32_t height, bool restart, RunMode mode);
+  GfxResult Restore(uint32_t width, uint32_t height);
+  // StepScene's scene part (lights, water, bubbles); StepWorld is the world's step, false while the
+  // world's clock has not yet reached its next tick.
+  void Step(double now, float frameTime);
+  bool StepWorld() { return m_world.StepOnce(); }
+  // RenderScene's steps 1 and 2: clears, begins the scene and draws it. True when the scene began; the
+  // caller draws its overlay and ends the scene then.
+  bool Draw(bool wireFrame);
+  void Lose();
+  void Unload();
+
+  const std::string& Error() const { return m_error; }
+  bool FellBackToDefaultTank() const { return m_fellBack; }
+  CTankScene& Tank() { return m_tank; }
+  CFishWorld& World() { return m_world; }
+  CFishPopulation& Population() { return m_population; }
+  uint32_t DefaultStates() const { return m_defaultStates; }
+  bool HasMesh(const char* name) const;
+
+ private:
+  // IFishPopulationPort.
+  bool AddSpecies(int32_t number) override;
+  void RemoveSpecies(int32_t number) override;
+  void RemoveAllFish() override;
+
+  void ReleaseMeshes();
+  CMeshNode* Mesh(const char* name) const;
+  void DrawMesh(const char* name);
+  void DrawTank(bool wireFrame);
+  void DrawWater();
+  GfxResult RestoreWater();
+  void ReleaseTextures();
+
+  AppSettings& m_settings;
+  CSimClock m_clock;
+  CFishWorld m_world;
+  CFishWorldLink m_link;
+  CTankScene m_tank;
+  CFishPopulation m_population;
+
+  std::string m_folder;
+  CVmfPackage* m_system = nullptr;
+  CGfxPtr<IGfxDevice> m_device;
+  SGfxCaps m_caps{};
+  CTextureManager m_textures;
+  CNamedList m_meshList;
+  std::vector<CMeshNode*> m_meshes;  // the tank's, given back to the list on unload
+  CTextureItem* m_bubbleTexture = nullptr;
+  bool m_bubblesAdditive = true;
+  CTextureItem* m_waterTexture = nullptr;
+  CTextureItem* m_secondTexture = nullptr;
+  bool m_waterColourBlend = true;
+
+  CBackgroundLight m_background;
+  CBubbleRenderer m_bubbles;
+  // The animated water surfaces: their vertices (u, v from the scene's water) in dynamic buffers, with
+  // the index lists of their meshes' root nodes.
+  struct SWaterDraw {
+    CGfxPtr<IGfxVertexBuffer> vertices;
+    CGfxPtr<IGfxIndexBuffer> indices;
+    uint32_t vertexCount = 0, indexCount = 0;
+  };
+  SWaterDraw m_water[2];  // back, front
+  uint32_t m_defaultStates = 0, m_waterApply = 0, m_waterCapture = 0;
+  std::string m_error;
+  bool m_fellBack = false;
+};

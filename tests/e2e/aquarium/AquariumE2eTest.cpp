@@ -1,0 +1,72 @@
+// The aquarium on screen: the windowed scene (background, tank, water, bubbles) is drawn and moves.
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
+const char* const kAquariumClass = "Lumareef Class";
+const UINT kCloseRequest = 0x8005;  // WM_APP+5
+
+// Pixels that differ by more than a little in any channel.
+size_t DifferentPixels(const e2e::CImage& a, const e2e::CImage& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF)) > 8) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+// Distinct colours on a coarse grid: a blank or single-colour frame has one or two.
+size_t ColourCount(const e2e::CImage& image) {
+  std::vector<uint32_t> seen;
+  for (int y = 0; y < image.height; y += 8)
+    for (int x = 0; x < image.width; x += 8) {
+      const uint32_t c = image.At(x, y) & 0xF0F0F0;
+      bool known = false;
+      for (uint32_t s : seen) known = known || s == c;
+      if (!known) seen.push_back(c);
+    }
+  return seen.size();
+}
+
+TEST(AquariumE2e, WindowShowsTheMovingTank) {
+  ASSERT_TRUE(e2e::CloseAllWindows(kAquariumClass, nullptr, 10000));
+  ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+  ASSERT_TRUE(e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", "10 20 640 1"));
+  e2e::CProcesses processes;
+  const DWORD id = processes.Start(e2e::ProgramFile(), "-r Launch");
+  ASSERT_NE(id, 0u);
+  HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", 30000, id);
+  ASSERT_NE(window, nullptr);
+  Sleep(3000);  // loaded, restored, a few frames drawn
+
+  e2e::CImage first, second;
+  ASSERT_TRUE(e2e::CaptureWindow(window, &first));
+  e2e::SaveBmp(first, e2e::OutputFolder() + "aquarium-1.bmp");
+  Sleep(1000);
+  ASSERT_TRUE(e2e::CaptureWindow(window, &second));
+  e2e::SaveBmp(second, e2e::OutputFolder() + "aquarium-2.bmp");
+  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(first.height, 480);
+
+  // Not blank: the gradient, sand, rocks and water give many colours.
+  EXPECT_GT(ColourCount(first), 20u);
+  EXPECT_GT(ColourCount(second), 20u);
+  // Bubbles rise and the gradient morphs: a second later the frame is another.
+  EXPECT_GT(DifferentPixels(first, second), size_t(first.width) * first.height / 200);
+
+  ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+}
+
+}  // namespace

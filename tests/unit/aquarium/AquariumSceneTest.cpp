@@ -1,0 +1,237 @@
+// The aquarium scene over the recording device, with the shipped system, tank and fish packages
+// generated into a folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstring>
+#include <string>
+
+#include "content/fish/FishPackages.h"
+#include "content/system/SystemPackage.h"
+#include "content/tank/TankPackage.h"
+#include "scene/BubbleSystem.h"
+#include "scene/SceneStates.h"
+#include "scene/ScreenVertex.h"
+#include "scene/TankLoader.h"
+#include "scene/aquarium/AquariumScene.h"
+#include "tests/unit/scene/TestSupport.h"
+#include "tests/unit/texture/TextureDevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Program folders: "full" holds System, Tank0000 and the fish; "empty" only System.
+const fs::path& Folder(bool withTank)
+{
+  static const fs::path root = [] {
+    const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "aquarium";
+    fs::remove_all(dir);
+    std::string error;
+    for (const char* sub : {"full", "empty"}) {
+      fs::create_directories(dir / sub);
+      EXPECT_TRUE(content::WriteSystemPackage((dir / sub).string(), error)) << error;
+    }
+    EXPECT_TRUE(content::WriteTankPackage(0, (dir / "full").string(), error)) << error;
+    EXPECT_TRUE(GenerateFishPackages((dir / "full").string(), error)) << error;
+    return dir;
+  }();
+  static const fs::path full = root / "full", empty = root / "empty";
+  return withTank ? full : empty;
+}
+
+// What a draw is, by its vertex layout: the frame order is background, tank, water, bubbles.
+enum EDrawKind { DRAW_BACKGROUND, DRAW_TANK, DRAW_WATER, DRAW_BUBBLES };
+EDrawKind KindOf(const SGfxDrawRecord& draw)
+{
+  if (draw.fvf == SCREEN_VERTEX_FVF)
+    return DRAW_BACKGROUND;
+  if (draw.fvf == WATER_VERTEX_FVF)
+    return DRAW_WATER;
+  if (draw.fvf == BUBBLE_VERTEX_FVF)
+    return DRAW_BUBBLES;
+  return DRAW_TANK;
+}
+
+class AquariumScene : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    ResetSettings(settings);
+    device = MakeRecordingDevice(640, 480);
+    scene.Textures().SetupFormats(device.Get(), texture_test::AllFormats(true));
+  }
+  void TearDown() override
+  {
+    scene.Lose();
+    scene.Unload();
+    system.Close();
+    EXPECT_EQ(device->LiveObjectCount(), 0u);
+    EXPECT_EQ(device->LiveStateBlockCount(), 0u);
+  }
+  GfxResult Load(bool withTank)
+  {
+    const std::string folder = Folder(withTank).string() + "/";
+    EXPECT_TRUE(system.Open(folder + "System", 2));
+    scene.SetSources(folder, &system);
+    SGfxCaps caps{};
+    device->GetDeviceCaps(&caps);
+    return scene.Load(device.Get(), caps, 640, 480, Windowed);
+  }
+
+  double now = 30000.0;  // ms: past the first hold of 20 s, so the first morph runs
+  AppSettings settings;
+  CGfxPtr<CRecordingDevice> device;
+  CVmfPackage system;
+  CAquariumScene scene{settings, [this] { return now; }};
+};
+
+TEST_F(AquariumScene, LoadsTheShippedTankWithItsFishAndObstacles)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  EXPECT_FALSE(scene.FellBackToDefaultTank());
+  for (const char* mesh : {"FS.m8", "BS.m8", "FW.m8", "BW.m8", "FC.m8", "BC.m8"})
+    EXPECT_TRUE(scene.HasMesh(mesh)) << mesh;
+  EXPECT_TRUE(scene.Tank().Layout().hasWater);
+  EXPECT_FALSE(scene.World().Obstacles().empty());
+  // The default slots: two each of three species and one more (each slot adds its species' count).
+  EXPECT_GE(scene.World().FishList().size(), 7u);
+  ASSERT_TRUE(scene.World().Bounds().has_value());
+  const CBounds box = *scene.World().Bounds();
+  EXPECT_LT(box.min.x, box.max.x);
+  EXPECT_LT(box.min.y, box.max.y);
+  EXPECT_LT(box.min.z, box.max.z);
+  for (const auto& fish : scene.World().FishList()) {
+    const Vec3 p = fish->Position();
+    EXPECT_TRUE(p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y &&
+                p.z >= box.min.z && p.z <= box.max.z);
+  }
+}
+
+TEST_F(AquariumScene, MissingDefaultTankFailsWithItsMessage)
+{
+  std::memcpy(settings.tankName, "Tank0042", sizeof "Tank0042");
+  EXPECT_TRUE(GfxFailed(Load(false)));
+  EXPECT_EQ(scene.Error(), DEFAULT_TANK_ERROR);
+}
+
+TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterThenBubbles)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  for (int i = 0; i < 10; ++i) {
+    now += 20.0;
+    scene.Step(now / 1000.0, 0.02f);
+    scene.StepWorld();
+  }
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(false));
+  EXPECT_TRUE(device->InScene());
+  device->EndScene();
+
+  const auto& draws = device->Draws();
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(KindOf(draws.front()), DRAW_BACKGROUND);
+  EXPECT_EQ(KindOf(draws.back()), DRAW_BUBBLES);
+  int counts[4] = {};
+  for (size_t i = 0; i < draws.size(); ++i) {
+    ++counts[KindOf(draws[i])];
+    if (i > 0) {
+      EXPECT_LE(KindOf(draws[i - 1]), KindOf(draws[i])) << "draw " << i << " out of the frame order";
+    }
+    EXPECT_EQ(draws[i].state.renderStates[GFX_RS_FILLMODE], uint32_t(GFX_FILL_SOLID));
+  }
+  EXPECT_EQ(counts[DRAW_BACKGROUND], 1);
+  EXPECT_GT(counts[DRAW_TANK], 0);
+  EXPECT_EQ(counts[DRAW_WATER], 2);  // back, then front
+  EXPECT_GT(counts[DRAW_BUBBLES], 0);
+  for (const SGfxDrawRecord& d : draws) {
+    if (KindOf(d) == DRAW_BACKGROUND) {
+      EXPECT_EQ(d.state.renderStates[GFX_RS_ZENABLE], 0u);  // behind everything, without depth
+    }
+    if (KindOf(d) == DRAW_WATER) {
+      EXPECT_EQ(d.state.renderStates[GFX_RS_ZWRITEENABLE], 0u);
+    }
+    if (KindOf(d) == DRAW_BUBBLES) {
+      EXPECT_NE(d.state.TextureId(0), 0u);  // the bubble texture
+    }
+  }
+  // The default states are back after the water and before the bubbles.
+  EXPECT_EQ(device->CountCalls(GFXCALL_APPLYSTATEBLOCK) >= 2, true);
+}
+
+TEST_F(AquariumScene, WireFrameLeavesOutTheWater)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(true));
+  device->EndScene();
+  for (const SGfxDrawRecord& d : device->Draws()) {
+    EXPECT_NE(KindOf(d), DRAW_WATER);
+    EXPECT_EQ(d.state.renderStates[GFX_RS_FILLMODE], uint32_t(GFX_FILL_WIREFRAME));
+  }
+}
+
+TEST_F(AquariumScene, StepMorphsTheBackgroundAndMovesTheBubbles)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  auto frame = [&] {
+    device->ClearLog();
+    scene.Draw(false);
+    device->EndScene();
+    return device->Draws();
+  };
+  const auto before = frame();
+  for (int i = 0; i < 100; ++i) {
+    now += 20.0;
+    scene.Step(now / 1000.0, 0.02f);
+  }
+  const auto after = frame();
+  ASSERT_EQ(KindOf(before.front()), DRAW_BACKGROUND);
+  ASSERT_EQ(KindOf(after.front()), DRAW_BACKGROUND);
+  EXPECT_NE(before.front().vertices, after.front().vertices) << "the gradient did not morph";
+  ASSERT_EQ(KindOf(before.back()), DRAW_BUBBLES);
+  EXPECT_NE(before.back().vertices, after.back().vertices) << "the bubbles did not move";
+}
+
+TEST_F(AquariumScene, StateBlocksLiveFromRestoreToLose)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  const size_t loaded = device->LiveStateBlockCount();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  EXPECT_NE(scene.DefaultStates(), 0u);
+  // Default states, water apply and capture, the bubbles' two.
+  EXPECT_EQ(device->LiveStateBlockCount(), loaded + 5);
+  scene.Lose();
+  EXPECT_EQ(scene.DefaultStates(), 0u);
+  EXPECT_EQ(device->LiveStateBlockCount(), loaded);
+}
+
+TEST_F(AquariumScene, ResetCycleLeavesNoDefaultPoolObjects)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  const size_t restored = device->LiveObjectCount();
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    scene.Lose();
+    const size_t lost = device->LiveObjectCount();
+    EXPECT_LT(lost, restored);
+    // The recording device refuses a reset while default-pool objects are held, as Direct3D does.
+    SGfxPresentParameters pp = device->PresentParameters();
+    pp.BackBufferWidth = cycle % 2 ? 640 : 800;
+    pp.BackBufferHeight = cycle % 2 ? 480 : 600;
+    ASSERT_EQ(device->Reset(&pp), GFX_OK);
+    ASSERT_EQ(scene.Restore(pp.BackBufferWidth, pp.BackBufferHeight), GFX_OK);
+    EXPECT_EQ(scene.Tank().Width(), pp.BackBufferWidth);
+    device->ClearLog();
+    ASSERT_TRUE(scene.Draw(false));
+    device->EndScene();
+    EXPECT_EQ(KindOf(device->Draws().front()), DRAW_BACKGROUND);
+    EXPECT_EQ(device->Draws().front().VertexFloat(4, 0), float(pp.BackBufferWidth));
+  }
+}
+
+}  // namespace
