@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/Random.h"
 #include "sim/FishWorld.h"
 #include "sim/NamePool.h"
+#include "sim/content/PartMotion.h"
 #include "sim/content/SimContent.h"
 
 namespace {
@@ -69,7 +72,8 @@ struct ShippedWorld {
   CSimClock clock{[this] { return ms; }};
   CFishWorld world{clock};
 
-  explicit ShippedWorld(unsigned seed)
+  // Each species `copies` times; with `parts` each model gets its part motion as species packages do.
+  explicit ShippedWorld(unsigned seed, int copies = 2, bool parts = false)
   {
     CNamePool::Instance().Reset();
     SeedRand(seed);
@@ -79,8 +83,15 @@ struct ShippedWorld {
     EXPECT_TRUE(LoadTankEnvironment(tank, world));
     int id = 1000;
     for (const auto& s : Species())
-      for (int copies = 0; copies < 2; ++copies)
-        world.AddSpeciesFromModel(s.att.data(), s.att.size(), std::make_shared<MeshModelData>(*s.model), ++id);
+      for (int copy = 0; copy < copies; ++copy) {
+        auto model = std::make_shared<MeshModelData>(*s.model);
+        if (!parts) {
+          world.AddSpeciesFromModel(s.att.data(), s.att.size(), model, ++id);
+          continue;
+        }
+        CPartMotion motion(*model);
+        world.AddSpeciesFromModel(s.att.data(), s.att.size(), model, ++id, &motion);
+      }
   }
   void Step()
   {
@@ -153,6 +164,48 @@ TEST(ShippedWorld, HungryFishBitesADroppedPellet)
       bitten |= w.world.FishList()[i]->personality->satiety > before[i] + 0.4f;
   }
   EXPECT_TRUE(bitten);
+}
+
+// FNV-1a over the bits of the floats, so that any change in any result changes the hash.
+struct BitHash {
+  uint64_t h = 1469598103934665603ull;
+  void Add(float f)
+  {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    for (int k = 0; k < 4; ++k, b >>= 8)
+      h = (h ^ (b & 0xffu)) * 1099511628211ull;
+  }
+  void Add(const Vec3& v) { Add(v.x), Add(v.y), Add(v.z); }
+  void Add(const Float3& v) { Add(v.x), Add(v.y), Add(v.z); }
+};
+
+// A seeded run must repeat bit for bit: the fish frames, speeds and satiety, and the deformed vertices
+// and normals after the part motion and the bend. The figure was taken from the simulation before the
+// speed work on the perception, the deformation and the part motion; an optimisation that changes it
+// changed behaviour.
+TEST(ShippedWorld, SeededRunRepeatsExactly)
+{
+  ShippedWorld w(2024, 4, true);
+  w.world.lighting = true;
+  ASSERT_GE(w.world.FishList().size(), 20u);
+  for (int step = 0; step < 20 * 60; ++step)
+    w.Step();
+  BitHash frames, meshes;
+  for (const auto& fish : w.world.FishList()) {
+    for (int r = 0; r < 4; ++r)
+      frames.Add(fish->frame.Row(r));
+    frames.Add(fish->speed);
+    frames.Add(fish->personality->satiety);
+    for (const Float3& p : fish->DeformedPositions())
+      meshes.Add(p);
+    for (const Float3& n : fish->DeformedNormals())
+      meshes.Add(n);
+  }
+  std::printf("frames %016llx meshes %016llx\n", static_cast<unsigned long long>(frames.h),
+              static_cast<unsigned long long>(meshes.h));
+  EXPECT_EQ(frames.h, 0x46528bf600221743ull);
+  EXPECT_EQ(meshes.h, 0xffbf8b317d241602ull);
 }
 
 }  // namespace
