@@ -215,7 +215,7 @@ void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr
   m_positions = m_model->mesh.positions;
   if (m_model->mesh.normals.size() == n)
     m_normals = m_model->mesh.normals;
-  if (prepared && prepared->order.size() == n) {
+  if (prepared && prepared->vertexCount == n) {
     m_rest = std::move(prepared);
     return;
   }
@@ -231,7 +231,8 @@ void CFish::DeformMesh(bool normals)
   if (!m_model || !chain || m_positions.empty())
     return;
   const bool withNormals = normals && !m_normals.empty();
-  if (!m_rest || chain->Segments().size() + 1 != m_rest->runs.size())
+  if (!m_rest || chain->Segments().size() != static_cast<size_t>(m_rest->SegmentCount()) ||
+      m_rest->vertexCount != m_source.size())
     return;
   DeformPrepared(*m_rest, m_source.data(), withNormals ? m_model->mesh.normals.data() : nullptr,
                  chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr);

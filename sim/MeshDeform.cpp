@@ -1,5 +1,9 @@
 #include "sim/MeshDeform.h"
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 int SegmentOfZ(float z, int n, float halfLength, float centreZ)
 {
   if (n < 2 || halfLength <= 0.0f)
@@ -41,42 +45,85 @@ void DeformVertices(const Float3* srcPositions, const Float3* srcNormals, size_t
 
 void PrepareDeform(const Float3* src, size_t count, int n, float halfLength, float centreZ, CDeformSet* out)
 {
-  out->order.clear();
-  out->runs.assign(n > 0 ? n + 1 : 1, 0);
-  out->placeZ.assign(n > 0 ? n : 0, 0.0f);
-  if (n < 2)
+  out->runs.clear();
+  out->placeZ.clear();
+  out->vertexCount = 0;
+  if (n < 2 || n > DEFORM_MAX_SEGMENTS)
     return;
   const float step = 2.0f / static_cast<float>(n - 1);
+  out->placeZ.resize(n);
   for (int w = 0; w < n; ++w)
     out->placeZ[w] = (1.0f - step * static_cast<float>(w)) * halfLength + centreZ;
-  std::vector<int> segment(count);
   for (size_t i = 0; i < count; ++i) {
-    segment[i] = SegmentOfZ(src[i].z, n, halfLength, centreZ);
-    ++out->runs[segment[i] + 1];
+    const uint32_t w = static_cast<uint32_t>(SegmentOfZ(src[i].z, n, halfLength, centreZ));
+    if (out->runs.empty() || out->runs.back().segment != w)
+      out->runs.push_back({static_cast<uint32_t>(i + 1), w});
+    else
+      out->runs.back().end = static_cast<uint32_t>(i + 1);
   }
-  for (int w = 0; w < n; ++w)
-    out->runs[w + 1] += out->runs[w];
-  std::vector<uint32_t> next(out->runs.begin(), out->runs.end() - 1);
-  out->order.resize(count);
-  for (size_t i = 0; i < count; ++i)
-    out->order[next[segment[i]]++] = static_cast<uint32_t>(i);
+  out->vertexCount = count;
 }
 
 namespace {
 
-// One segment's run: the matrix is held in locals; the pointers do not alias (restrict), so the loop
-// keeps everything in registers.
+#if defined(__SSE2__)
+static_assert(sizeof(Float3) == 3 * sizeof(float), "vertices are packed");
+
+// One vertex through the run's rows held in vector registers: x, y, z broadcast and the scaled rows
+// summed in the scalar order ((x a0 + y a1) + z a2) + a3, so that every lane gives exactly the scalar
+// result. The 16-byte load and store also touch the next vertex's x (read and ignored; written and
+// then rewritten by that vertex), so the array's final vertex goes through `Whole`.
+template <bool Translate>
+inline __m128 Transform(__m128 v, __m128 r0, __m128 r1, __m128 r2, __m128 r3)
+{
+  const __m128 s = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(v, v, 0x00), r0),
+                                         _mm_mul_ps(_mm_shuffle_ps(v, v, 0x55), r1)),
+                              _mm_mul_ps(_mm_shuffle_ps(v, v, 0xaa), r2));
+  if constexpr (Translate)
+    return _mm_add_ps(s, r3);
+  return s;
+}
+
+inline __m128 Whole(const Float3& f) { return _mm_setr_ps(f.x, f.y, f.z, 0.0f); }
+
+inline void StoreWhole(Float3* d, __m128 v)
+{
+  alignas(16) float f[4];
+  _mm_store_ps(f, v);
+  *d = {f[0], f[1], f[2]};
+}
+
 template <bool Normals>
-void DeformRun(const uint32_t* __restrict order, uint32_t begin, uint32_t end, float placeZ,
-               const Float3* __restrict src, const Float3* __restrict srcN, const Matrix4& seg,
-               Float3* __restrict dst, Float3* __restrict dstN)
+void DeformRun(size_t begin, size_t end, size_t count, float placeZ, const Matrix4& seg, const Float3* __restrict src,
+               const Float3* __restrict srcN, Float3* __restrict dst, Float3* __restrict dstN)
+{
+  const __m128 r0 = _mm_loadu_ps(seg.m[0]), r1 = _mm_loadu_ps(seg.m[1]), r2 = _mm_loadu_ps(seg.m[2]);
+  // (z - place) through the matrix equals z through it with -place x row 2 added to the translation.
+  const __m128 r3 = _mm_sub_ps(_mm_loadu_ps(seg.m[3]), _mm_mul_ps(_mm_set1_ps(placeZ), r2));
+  const size_t stop = end < count ? end : count - 1;
+  for (size_t t = begin; t < stop; ++t) {
+    _mm_storeu_ps(&dst[t].x, Transform<true>(_mm_loadu_ps(&src[t].x), r0, r1, r2, r3));
+    if constexpr (Normals)
+      _mm_storeu_ps(&dstN[t].x, Transform<false>(_mm_loadu_ps(&srcN[t].x), r0, r1, r2, r3));
+  }
+  if (stop < end) {
+    StoreWhole(dst + stop, Transform<true>(Whole(src[stop]), r0, r1, r2, r3));
+    if constexpr (Normals)
+      StoreWhole(dstN + stop, Transform<false>(Whole(srcN[stop]), r0, r1, r2, r3));
+  }
+}
+#else
+// One run: the matrix (with the segment's place folded into its translation, since (z - place)
+// through the matrix equals z through it with -place x row 2 added) is held in locals.
+template <bool Normals>
+void DeformRun(size_t begin, size_t end, size_t, float placeZ, const Matrix4& seg, const Float3* __restrict src,
+               const Float3* __restrict srcN, Float3* __restrict dst, Float3* __restrict dstN)
 {
   const float a00 = seg.m[0][0], a01 = seg.m[0][1], a02 = seg.m[0][2];
   const float a10 = seg.m[1][0], a11 = seg.m[1][1], a12 = seg.m[1][2];
   const float a20 = seg.m[2][0], a21 = seg.m[2][1], a22 = seg.m[2][2];
   const float a30 = seg.m[3][0] - placeZ * a20, a31 = seg.m[3][1] - placeZ * a21, a32 = seg.m[3][2] - placeZ * a22;
-  for (uint32_t i = begin; i < end; ++i) {
-    const uint32_t t = order[i];
+  for (size_t t = begin; t < end; ++t) {
     const float x = src[t].x, y = src[t].y, z = src[t].z;
     dst[t] = {x * a00 + y * a10 + z * a20 + a30, x * a01 + y * a11 + z * a21 + a31, x * a02 + y * a12 + z * a22 + a32};
     if constexpr (Normals) {
@@ -85,20 +132,27 @@ void DeformRun(const uint32_t* __restrict order, uint32_t begin, uint32_t end, f
     }
   }
 }
+#endif
+
+template <bool Normals>
+void DeformAll(const CDeformSet& set, const Float3* src, const Float3* srcN, const Matrix4* segments, Float3* dst,
+               Float3* dstN)
+{
+  size_t begin = 0;
+  for (const CDeformRun& run : set.runs) {
+    DeformRun<Normals>(begin, run.end, set.vertexCount, set.placeZ[run.segment], segments[run.segment], src, srcN,
+                       dst, dstN);
+    begin = run.end;
+  }
+}
 
 }  // namespace
 
 void DeformPrepared(const CDeformSet& set, const Float3* src, const Float3* srcNormals, const Matrix4* segments,
                     Float3* dst, Float3* dstNormals)
 {
-  const bool normals = srcNormals && dstNormals;
-  for (size_t w = 0; w + 1 < set.runs.size(); ++w) {
-    // (z - place) through the matrix equals z through it with the place folded into the translation.
-    if (normals)
-      DeformRun<true>(set.order.data(), set.runs[w], set.runs[w + 1], set.placeZ[w], src, srcNormals, segments[w],
-                      dst, dstNormals);
-    else
-      DeformRun<false>(set.order.data(), set.runs[w], set.runs[w + 1], set.placeZ[w], src, nullptr, segments[w], dst,
-                       nullptr);
-  }
+  if (srcNormals && dstNormals)
+    DeformAll<true>(set, src, srcNormals, segments, dst, dstNormals);
+  else
+    DeformAll<false>(set, src, nullptr, segments, dst, nullptr);
 }

@@ -12,17 +12,27 @@
 // (so a vertex ahead of the body uses segment 1 and one behind the tail segment n - 1).
 int SegmentOfZ(float z, int segmentCount, float halfLength, float centreZ);
 
-// The vertices of a mesh grouped by body segment, so that the per-step loop runs through each
-// segment's vertices with that segment's matrix held fixed. It depends only on the rest z coordinates,
-// so one set serves every fish of a model.
-struct CDeformSet {
-  std::vector<uint32_t> order;  // vertex indices, sorted by segment, mesh order within a segment
-  std::vector<uint32_t> runs;   // runs[w] .. runs[w + 1]: the vertices of segment w in `order`
-  std::vector<float> placeZ;    // each segment's own place along the rest body
+// The vertices of a mesh as runs of consecutive vertices that share a body segment (from their rest
+// z), with each segment's own place along the rest body. It depends only on the rest z coordinates,
+// so one set serves every fish of a model. The per-step loop walks the contiguous vertex arrays in
+// order, each run with its matrix held fixed, so that the compiler can vectorise the run's loop (a
+// fish mesh built ring by ring along its body gives a few long runs).
+constexpr int DEFORM_MAX_SEGMENTS = 64;
+struct CDeformRun {
+  uint32_t end;      // one past the run's last vertex; the run starts at the previous run's end
+  uint32_t segment;  // 1 .. n - 1
 };
+struct CDeformSet {
+  std::vector<CDeformRun> runs;
+  std::vector<float> placeZ;  // per segment
+  size_t vertexCount = 0;
+  int SegmentCount() const { return static_cast<int>(placeZ.size()); }
+};
+// With fewer than 2 or more than DEFORM_MAX_SEGMENTS segments the set stays empty (nothing deforms).
 void PrepareDeform(const Float3* restPositions, size_t count, int segmentCount, float halfLength, float centreZ,
                    CDeformSet* out);
-// The per-step loop over the (part-deformed) source vertices. Normal arrays may be null.
+// The per-step loop over the (part-deformed) source vertices, `segments` holding SegmentCount()
+// matrices. Normal arrays may be null. No allocation.
 void DeformPrepared(const CDeformSet& set, const Float3* srcPositions, const Float3* srcNormals,
                     const Matrix4* segments, Float3* dstPositions, Float3* dstNormals);
 

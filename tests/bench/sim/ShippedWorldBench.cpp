@@ -3,6 +3,8 @@
 // species repeated up to 15, 60, 240 and 960 fish, per fish-step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/Random.h"
 #include "sim/FishWorld.h"
 #include "sim/content/SimContent.h"
+#include "SimBenchSupport.h"
 
 namespace {
 
@@ -74,5 +77,61 @@ void BM_ShippedWorldStep(benchmark::State& state)
 }
 // 0 = the shipped species at their own counts.
 BENCHMARK(BM_ShippedWorldStep)->Arg(0)->Arg(15)->Arg(60)->Arg(240)->Arg(960)->Unit(benchmark::kMicrosecond);
+
+// The deformation of the shipped meshes (the whole per-fish loop, with normals) against the plain
+// position-and-normal matrix loop over the same data: each fish's own source positions, one normal
+// array per species, each fish's own destination arrays. Run back to back in one benchmark so that
+// both figures come from the same conditions.
+void BM_ShippedDeformVsPlain(benchmark::State& state)
+{
+  ShippedWorld w(static_cast<int>(state.range(0)));
+  if (!w.ok) {
+    state.SkipWithError("set LR_CONTENT_DIR to a folder of generated packages");
+    return;
+  }
+  for (int i = 0; i < 10; ++i)
+    w.Step();
+  const auto& fish = w.world.FishList();
+  std::vector<std::vector<Float3>> src, dst, dstN, normals;
+  std::vector<size_t> normalOf;
+  std::vector<int> species;
+  size_t vertices = 0, runs = 0;
+  for (const auto& f : fish) {
+    src.push_back(f->SourcePositions());
+    dst.emplace_back(src.back().size());
+    dstN.emplace_back(src.back().size());
+    size_t k = std::find(species.begin(), species.end(), f->species) - species.begin();
+    if (k == species.size()) {
+      species.push_back(f->species);
+      normals.push_back(f->DeformedNormals());
+      normals.back().resize(src.back().size());
+    }
+    normalOf.push_back(k);
+    vertices += src.back().size();
+    runs += f->DeformSet() ? f->DeformSet()->runs.size() : 0;
+  }
+  Matrix4 m = Matrix4::RotationY(0.3f) * Matrix4::Translation({1, 2, 3});
+  double deform = 0, plain = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const auto& f : fish)
+      f->DeformMesh(true);
+    const auto t1 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < fish.size(); ++i)
+      PlainMatrixLoop(src[i].data(), normals[normalOf[i]].data(), src[i].size(), m, dst[i].data(), dstN[i].data());
+    const auto t2 = std::chrono::steady_clock::now();
+    m.m[3][0] += 1e-6f;
+    deform += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    plain += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  const double steps = static_cast<double>(state.iterations()) * fish.size();
+  state.counters["fish"] = static_cast<double>(fish.size());
+  state.counters["vertices_per_fish"] = static_cast<double>(vertices) / fish.size();
+  state.counters["runs_per_fish"] = static_cast<double>(runs) / fish.size();
+  state.counters["deform_us_per_fish"] = deform / steps;
+  state.counters["plain_us_per_fish"] = plain / steps;
+  state.counters["deform_over_plain"] = deform / plain;
+}
+BENCHMARK(BM_ShippedDeformVsPlain)->Arg(0)->Arg(15)->Arg(240)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

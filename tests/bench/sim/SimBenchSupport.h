@@ -1,5 +1,7 @@
 #pragma once
 // A tank-sized scene for the benchmarks: a rippled floor mesh and a few rocks as obstacles.
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -84,6 +86,24 @@ struct BenchWorld {
     world.StepOnce();
   }
 };
+
+// The plain reference loop for the deformation: positions and normals through one matrix.
+inline void PlainMatrixLoop(const Float3* __restrict p, const Float3* __restrict q, size_t count, const Matrix4& m,
+                            Float3* __restrict out, Float3* __restrict outN)
+{
+  const float(*a)[4] = m.m;
+  for (size_t i = 0; i < count; ++i) {
+    out[i] = {p[i].x * a[0][0] + p[i].y * a[1][0] + p[i].z * a[2][0] + a[3][0],
+              p[i].x * a[0][1] + p[i].y * a[1][1] + p[i].z * a[2][1] + a[3][1],
+              p[i].x * a[0][2] + p[i].y * a[1][2] + p[i].z * a[2][2] + a[3][2]};
+    outN[i] = {q[i].x * a[0][0] + q[i].y * a[1][0] + q[i].z * a[2][0],
+               q[i].x * a[0][1] + q[i].y * a[1][1] + q[i].z * a[2][1],
+               q[i].x * a[0][2] + q[i].y * a[1][2] + q[i].z * a[2][2]};
+  }
+  benchmark::DoNotOptimize(out);
+  benchmark::DoNotOptimize(outN);
+  benchmark::ClobberMemory();
+}
 
 // A fish-shaped model: rings of vertices along z (about 24 x rings vertices) with outward normals.
 inline std::shared_ptr<MeshModelData> BenchFishModel(int rings = 40)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "SimTestSupport.h"
 #include "mesh/MeshModelData.h"
@@ -136,6 +137,48 @@ TEST(MeshDeform, TurnedBodyMovesVerticesWithTheirSegments)
   Float3 untouched[2] = {{9, 9, 9}, {9, 9, 9}};
   DeformVertices(src, nullptr, 2, segments, 4, 3.0f, 0.0f, dst, untouched);
   EXPECT_EQ(untouched[0].x, 9);
+}
+
+// The prepared per-run loop against the per-vertex formula it stands for, bit for bit: vertices in a
+// scattered z order (runs of one vertex as well as long ones), turned segment matrices, the final
+// vertex (which the vector loop writes by parts), and normals left alone without normal arrays.
+TEST(MeshDeform, PreparedLoopMatchesThePerVertexFormulaExactly)
+{
+  const int n = 20;
+  const float halfLength = 6.0f, centreZ = 0.5f;
+  std::vector<Float3> src, nrm;
+  for (int i = 0; i < 37; ++i) {
+    const float z = i < 20 ? -7.0f + 14.0f * ((i * 7) % 20) / 19.0f : -6.0f + 12.0f * (i - 20) / 16.0f;
+    src.push_back({0.3f * (i % 5) - 0.6f, 0.1f * (i % 7), z});
+    nrm.push_back({0.6f, 0.8f * ((i % 2) ? 1.0f : -1.0f), 0.0f});
+  }
+  std::vector<Matrix4> segments(n);
+  for (int w = 0; w < n; ++w)
+    segments[w] = Matrix4::RotationY(0.07f * w) * Matrix4::RotationAxis({1, 0, 0}, 0.03f * w) *
+                  Matrix4::Translation({1.0f * w, 2, -3});
+  CDeformSet set;
+  PrepareDeform(src.data(), src.size(), n, halfLength, centreZ, &set);
+  ASSERT_EQ(set.vertexCount, src.size());
+  std::vector<Float3> dst(src.size()), dstN(src.size());
+  DeformPrepared(set, src.data(), nrm.data(), segments.data(), dst.data(), dstN.data());
+  for (size_t i = 0; i < src.size(); ++i) {
+    const int w = SegmentOfZ(src[i].z, n, halfLength, centreZ);
+    const float(*m)[4] = segments[w].m;
+    const float place = set.placeZ[w];
+    const float t[3] = {m[3][0] - place * m[2][0], m[3][1] - place * m[2][1], m[3][2] - place * m[2][2]};
+    const Float3 p = src[i], q = nrm[i];
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ((&dst[i].x)[c], p.x * m[0][c] + p.y * m[1][c] + p.z * m[2][c] + t[c]) << i << " " << c;
+      EXPECT_EQ((&dstN[i].x)[c], q.x * m[0][c] + q.y * m[1][c] + q.z * m[2][c]) << i << " " << c;
+    }
+  }
+  std::vector<Float3> untouched(src.size(), Float3{9, 9, 9});
+  DeformPrepared(set, src.data(), nullptr, segments.data(), dst.data(), untouched.data());
+  EXPECT_EQ(untouched.back().x, 9);
+  // A segment count the loop cannot hold gives an empty set, which deforms nothing.
+  PrepareDeform(src.data(), src.size(), DEFORM_MAX_SEGMENTS + 1, halfLength, centreZ, &set);
+  EXPECT_TRUE(set.runs.empty());
+  EXPECT_EQ(set.vertexCount, 0u);
 }
 
 TEST(FishWorld, SpeciesFromAttributesAndModel)
