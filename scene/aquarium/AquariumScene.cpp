@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mesh/VertexFormat.h"
 #include "mesh/model/MeshNode.h"
 #include "package/DataBlock.h"
 #include "scene/FishPackages.h"
@@ -13,6 +14,9 @@
 namespace {
 
 // The tank's meshes in the order they load; the draw order is DrawTank's.
+// The fish's drawing layout: position, normal, three texture pairs.
+constexpr uint32_t kFishRenderFvf = Fvf::RenderMesh;
+
 const char* const kTankMeshes[] = {"FS.m8", "BS.m8", "FW.m8", "BW.m8", "FC.m8", "BC.m8", "D0.m8", "D1.m8"};
 
 SGfxMatrix ToGfx(const Matrix4& m)
@@ -182,6 +186,7 @@ bool CAquariumScene::Draw(bool wireFrame)
   m_background.Draw();
   DrawTank(wireFrame);
   // The fish and the food take the second texture from stage 1.
+  DrawFish();
   if (m_defaultStates)
     d->ApplyStateBlock(m_defaultStates);
   d->SetRenderState(GFX_RS_FILLMODE, fill);
@@ -231,6 +236,33 @@ void CAquariumScene::DrawWater()
   }
 }
 
+void CAquariumScene::DrawFish()
+{
+  for (const auto& fish : m_world.DrawOrder()) {
+    const auto found = m_fishModels.find(fish->species);
+    if (found == m_fishModels.end())
+      continue;
+    CMeshModel& model = *found->second;
+    const std::vector<Float3>& positions = fish->DeformedPositions();
+    const std::vector<Float3>& normals = fish->DeformedNormals();
+    if (positions.size() != model.VertexCount() || !model.HasRenderMesh())
+      continue;
+    model.workOnSource = false;
+    uint8_t* p = model.LockVertices();
+    if (!p)
+      continue;
+    const bool withNormals = normals.size() == positions.size();
+    const uint32_t stride = FvfStride(kFishRenderFvf), normalAt = FvfNormalOffset(kFishRenderFvf);
+    for (size_t v = 0; v < positions.size(); ++v, p += stride) {
+      std::memcpy(p, &positions[v], sizeof(Float3));
+      if (withNormals)
+        std::memcpy(p + normalAt, &normals[v], sizeof(Float3));
+    }
+    model.UnlockVertices();
+    model.Draw(m_device.Get());
+  }
+}
+
 void CAquariumScene::DrawMesh(const char* name)
 {
   const CMeshNode* mesh = Mesh(name);
@@ -259,6 +291,7 @@ void CAquariumScene::Unload()
   ReleaseMeshes();
   m_world.RemoveAllFish();
   m_world.ClearObstacles();
+  m_fishModels.clear();
   ReleaseTextures();
   m_textures.Clear();
   m_device.Reset();
@@ -297,6 +330,14 @@ bool CAquariumScene::AddSpecies(int32_t number)
   if (!package.Open(m_folder + name, 2))
     return false;
   AddSpeciesFromPackage(package, name, m_world);
+  if (m_device && !m_fishModels.count(number)) {
+    std::unique_ptr<CMeshModel> model = LoadModel(package, m_modelTextures);
+    if (model) {
+      model->BuildSubsets();
+      if (GfxSucceeded(model->CloneRenderMesh(m_device.Get(), kFishRenderFvf)))
+        m_fishModels[number] = std::move(model);
+    }
+  }
   return true;
 }
 

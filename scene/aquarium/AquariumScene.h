@@ -12,9 +12,13 @@
 // Ownership: the scene owns its world, renderers, textures and tank meshes; the device and the system
 // package are borrowed and must outlive Unload.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "mesh/model/MeshModel.h"
+#include "mesh/model/ModelTextureCache.h"
 #include "package/NamedList.h"
 #include "package/VmfPackage.h"
 #include "package/texture/TextureManager.h"
@@ -66,6 +70,7 @@ class CAquariumScene final : private IFishPopulationPort {
   CFishWorld& World() { return m_world; }
   CFishPopulation& Population() { return m_population; }
   uint32_t DefaultStates() const { return m_defaultStates; }
+  size_t FishModelCount() const { return m_fishModels.size(); }
   bool HasMesh(const char* name) const;
 
  private:
@@ -79,6 +84,7 @@ class CAquariumScene final : private IFishPopulationPort {
   void DrawMesh(const char* name);
   void DrawTank(bool wireFrame);
   void DrawWater();
+  void DrawFish();
   GfxResult RestoreWater();
   void ReleaseTextures();
 
@@ -94,6 +100,11 @@ class CAquariumScene final : private IFishPopulationPort {
   CGfxPtr<IGfxDevice> m_device;
   SGfxCaps m_caps{};
   CTextureManager m_textures;
+  CModelTextureCache m_modelTextures{m_textures};
+  // One device model per species (by fish number): every fish of the species is drawn with it after
+  // its own deformed positions and normals are written into the render mesh. Declared after the
+  // texture manager, which must outlive their texture shares.
+  std::map<int32_t, std::unique_ptr<CMeshModel>> m_fishModels;
   CNamedList m_meshList;
   std::vector<CMeshNode*> m_meshes;  // the tank's, given back to the list on unload
   CTextureItem* m_bubbleTexture = nullptr;

@@ -40,8 +40,9 @@ const fs::path& Folder(bool withTank)
   return withTank ? full : empty;
 }
 
-// What a draw is, by its vertex layout: the frame order is background, tank, water, bubbles.
-enum EDrawKind { DRAW_BACKGROUND, DRAW_TANK, DRAW_WATER, DRAW_BUBBLES };
+// What a draw is, by its vertex layout: the frame order is background, tank, water, fish, bubbles.
+enum EDrawKind { DRAW_BACKGROUND, DRAW_TANK, DRAW_WATER, DRAW_FISH, DRAW_BUBBLES };
+constexpr uint32_t kFishFvf = 0x312;
 EDrawKind KindOf(const SGfxDrawRecord& draw)
 {
   if (draw.fvf == SCREEN_VERTEX_FVF)
@@ -50,6 +51,8 @@ EDrawKind KindOf(const SGfxDrawRecord& draw)
     return DRAW_WATER;
   if (draw.fvf == BUBBLE_VERTEX_FVF)
     return DRAW_BUBBLES;
+  if (draw.fvf == kFishFvf)
+    return DRAW_FISH;
   return DRAW_TANK;
 }
 
@@ -115,7 +118,7 @@ TEST_F(AquariumScene, MissingDefaultTankFailsWithItsMessage)
   EXPECT_EQ(scene.Error(), DEFAULT_TANK_ERROR);
 }
 
-TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterThenBubbles)
+TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterFishThenBubbles)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
   ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
@@ -133,7 +136,7 @@ TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterThenBubbles)
   ASSERT_FALSE(draws.empty());
   EXPECT_EQ(KindOf(draws.front()), DRAW_BACKGROUND);
   EXPECT_EQ(KindOf(draws.back()), DRAW_BUBBLES);
-  int counts[4] = {};
+  int counts[5] = {};
   for (size_t i = 0; i < draws.size(); ++i) {
     ++counts[KindOf(draws[i])];
     if (i > 0) {
@@ -145,6 +148,8 @@ TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterThenBubbles)
   EXPECT_GT(counts[DRAW_TANK], 0);
   EXPECT_EQ(counts[DRAW_WATER], 2);  // back, then front
   EXPECT_GT(counts[DRAW_BUBBLES], 0);
+  EXPECT_GE(counts[DRAW_FISH], int(scene.World().FishList().size()));  // a pass or two per fish
+  EXPECT_EQ(scene.FishModelCount(), 4u);  // the default slots' species
   for (const SGfxDrawRecord& d : draws) {
     if (KindOf(d) == DRAW_BACKGROUND) {
       EXPECT_EQ(d.state.renderStates[GFX_RS_ZENABLE], 0u);  // behind everything, without depth
@@ -152,12 +157,47 @@ TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterThenBubbles)
     if (KindOf(d) == DRAW_WATER) {
       EXPECT_EQ(d.state.renderStates[GFX_RS_ZWRITEENABLE], 0u);
     }
+    if (KindOf(d) == DRAW_FISH) {
+      EXPECT_NE(d.state.TextureId(1), 0u);  // "Water1.bmp", the fish's second texture
+      EXPECT_NE(d.state.renderStates[GFX_RS_ZENABLE], 0u);
+    }
     if (KindOf(d) == DRAW_BUBBLES) {
       EXPECT_NE(d.state.TextureId(0), 0u);  // the bubble texture
     }
   }
   // The default states are back after the water and before the bubbles.
   EXPECT_EQ(device->CountCalls(GFXCALL_APPLYSTATEBLOCK) >= 2, true);
+}
+
+TEST_F(AquariumScene, FishAreDrawnWhereTheWorldBentThem)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  for (int i = 0; i < 30; ++i) {
+    now += 20.0;
+    scene.Step(now / 1000.0, 0.02f);
+    scene.StepWorld();
+  }
+  const auto order = scene.World().DrawOrder();
+  ASSERT_FALSE(order.empty());
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(false));
+  device->EndScene();
+  const SGfxDrawRecord* first = nullptr;
+  for (const SGfxDrawRecord& d : device->Draws())
+    if (!first && KindOf(d) == DRAW_FISH)
+      first = &d;
+  ASSERT_NE(first, nullptr);
+  // The nearest-last order: the first fish drawn is the world's first, with its own bent positions.
+  const std::vector<Float3>& positions = order.front()->DeformedPositions();
+  ASSERT_LE(first->firstVertex + first->vertexCount, positions.size());
+  ASSERT_GT(first->vertexCount, 0u);
+  for (uint32_t i = 0; i < first->vertexCount; ++i) {
+    const Float3& p = positions[first->firstVertex + i];
+    ASSERT_EQ(first->VertexFloat(i, 0), p.x) << "vertex " << i;
+    ASSERT_EQ(first->VertexFloat(i, 4), p.y) << "vertex " << i;
+    ASSERT_EQ(first->VertexFloat(i, 8), p.z) << "vertex " << i;
+  }
 }
 
 TEST_F(AquariumScene, WireFrameLeavesOutTheWater)
