@@ -50,7 +50,14 @@ bool CAgentWorld::StepOnce()
   // Agents may be removed by the application between steps, never during one; a copy of the list
   // keeps each agent alive through its update regardless.
   const auto agents = m_agents;
-  for (const auto& agent : agents)
-    agent->Update();
+  m_places.Resize(agents.size());
+  for (size_t k = 0; k < agents.size(); ++k)
+    m_places.Set(k, *agents[k]);
+  m_stepping = true;
+  for (size_t k = 0; k < agents.size(); ++k) {
+    agents[k]->Update();
+    m_places.Set(k, *agents[k]);
+  }
+  m_stepping = false;
   return true;
 }

@@ -34,6 +34,13 @@ public:
   bool StepOnce();
 
   const std::vector<std::shared_ptr<CSteerAgent>>& Agents() const { return m_agents; }
+  // While the world steps: every listed agent's current place, parallel to Agents() (each agent's
+  // entry is refreshed after its own update; agents move only in their own update). Null otherwise,
+  // and then the neighbour loops read the agents themselves.
+  const CAgentPlaces* StepPlaces() const
+  {
+    return m_stepping && m_places.Count() == m_agents.size() ? &m_places : nullptr;
+  }
   CPerceptionTable& Perception() { return m_perception; }
   const CSimClock& Clock() const { return m_clock; }
   CSimClock& Clock() { return m_clock; }
@@ -48,4 +55,6 @@ protected:
   CPerceptionTable m_perception;
   CFoodManager m_food;
   int m_agentCount = 0;
+  CAgentPlaces m_places;  // see StepPlaces; kept to avoid an allocation per step
+  bool m_stepping = false;
 };

@@ -92,7 +92,7 @@ Vec3 CCreature::ComputeSteering()
 {
   if (!world)
     return {};
-  Perceive(*this, world->Agents(), world->Perception());
+  Perceive(*this, world->Agents(), world->Perception(), world->StepPlaces());
   Vec3 a;
   const float used = AddWithBudget(a, AvoidBounds());
   if (used < 1.0f) {
@@ -107,7 +107,7 @@ Vec3 CCreature::Separate()
 {
   if (!world)
     return {};
-  return SteerSeparate(*this, world->Agents(), world->Perception(), BehaviourWeight());
+  return SteerSeparate(*this, world->Agents(), world->Perception(), BehaviourWeight(), world->StepPlaces());
 }
 
 Vec3 CCreature::School()
@@ -115,7 +115,8 @@ Vec3 CCreature::School()
   if (!world)
     return {};
   const CSchoolResult r =
-      SteerSchool(*this, world->Agents(), world->Perception(), Attributes(), accelerationGain, Dtc());
+      SteerSchool(*this, world->Agents(), world->Perception(), Attributes(), accelerationGain, Dtc(),
+                  world->StepPlaces());
   if (r.speedChanged)
     SetSpeed(r.speed);
   return r.steering;

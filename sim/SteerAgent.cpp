@@ -61,7 +61,7 @@ Vec3 CSteerAgent::ComputeSteering()
 {
   if (!world)
     return {};
-  Perceive(*this, world->Agents(), world->Perception());
+  Perceive(*this, world->Agents(), world->Perception(), world->StepPlaces());
   Vec3 a;
   const Vec3 components[] = {AvoidBounds(), AvoidObstacles(), Separate(), School()};
   for (const Vec3& f : components)
@@ -88,14 +88,14 @@ Vec3 CSteerAgent::Separate()
 {
   if (!world)
     return {};
-  return SteerSeparate(*this, world->Agents(), world->Perception(), 1.0f);
+  return SteerSeparate(*this, world->Agents(), world->Perception(), 1.0f, world->StepPlaces());
 }
 
 Vec3 CSteerAgent::School()
 {
   if (!world)
     return {};
-  return SteerSchool(*this, world->Agents(), world->Perception(), nullptr, 0.0f, Dtc()).steering;
+  return SteerSchool(*this, world->Agents(), world->Perception(), nullptr, 0.0f, Dtc(), world->StepPlaces()).steering;
 }
 
 void CSteerAgent::SetBodyBox(const CBox3& box)

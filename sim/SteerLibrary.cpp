@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 constexpr float BUDGET_MIN_PRODUCT = 0.01f;
@@ -47,31 +51,98 @@ float AddWithBudget(Vec3& a, const Vec3& f)
   return m;
 }
 
+namespace {
+
+// One cell of the observer's row (the same arithmetic whichever way the neighbour is read).
+inline void PerceiveCell(const CSteerAgent& self, const Vec3& p, const Vec3& forward, const Vec3& otherPosition,
+                         float otherSize, CPerceptionCell& cell)
+{
+  const Vec3 offset = otherPosition - p;
+  const float distance = Length(offset);
+  const Vec3 direction = distance > PERCEPTION_MIN_DISTANCE ? offset / distance : offset;
+  cell.cosine = Dot(direction, forward);
+  const float gap = distance - otherSize * 0.5f;
+  if (gap >= self.perceptionRange || cell.cosine <= self.viewCosineLimit)
+    cell.value = -1.0f;
+  else
+    cell.value = std::max(gap, 0.0f) / self.perceptionRange;
+}
+
+#if defined(__SSE2__)
+// Four neighbours at a time from the dense arrays. Every lane runs the scalar cell's operations in
+// the same order (IEEE square root, division and products, so each lane's result equals the scalar
+// one bit for bit); the selections are made by masks. Returns how many neighbours it covered.
+size_t PerceiveFour(const CSteerAgent& self, const Vec3& p, const Vec3& forward, const CAgentPlaces& places,
+                    CPerceptionCell* row, int i, int n)
+{
+  const size_t count = places.Count() & ~static_cast<size_t>(3);
+  const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
+  const __m128 fx = _mm_set1_ps(forward.x), fy = _mm_set1_ps(forward.y), fz = _mm_set1_ps(forward.z);
+  const __m128 minDistance = _mm_set1_ps(PERCEPTION_MIN_DISTANCE), half = _mm_set1_ps(0.5f);
+  const __m128 range = _mm_set1_ps(self.perceptionRange), viewLimit = _mm_set1_ps(self.viewCosineLimit);
+  const __m128 none = _mm_set1_ps(-1.0f), zero = _mm_setzero_ps();
+  alignas(16) float value[4], cosine[4];
+  for (size_t k = 0; k < count; k += 4) {
+    const __m128 ox = _mm_sub_ps(_mm_loadu_ps(&places.x[k]), px);
+    const __m128 oy = _mm_sub_ps(_mm_loadu_ps(&places.y[k]), py);
+    const __m128 oz = _mm_sub_ps(_mm_loadu_ps(&places.z[k]), pz);
+    const __m128 distance =
+        _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz)));
+    const __m128 far = _mm_cmpgt_ps(distance, minDistance);
+    // Lanes at or below the minimum distance keep the raw offset.
+    const __m128 dx = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(ox, distance)), _mm_andnot_ps(far, ox));
+    const __m128 dy = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(oy, distance)), _mm_andnot_ps(far, oy));
+    const __m128 dz = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(oz, distance)), _mm_andnot_ps(far, oz));
+    const __m128 cosv = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, fx), _mm_mul_ps(dy, fy)), _mm_mul_ps(dz, fz));
+    const __m128 gap = _mm_sub_ps(distance, _mm_mul_ps(_mm_loadu_ps(&places.size[k]), half));
+    // max(gap, 0) as std::max does it: gap unless gap < 0.
+    const __m128 below = _mm_cmplt_ps(gap, zero);
+    const __m128 clamped = _mm_andnot_ps(below, gap);
+    const __m128 unseen = _mm_or_ps(_mm_cmpge_ps(gap, range), _mm_cmple_ps(cosv, viewLimit));
+    const __m128 v = _mm_or_ps(_mm_and_ps(unseen, none), _mm_andnot_ps(unseen, _mm_div_ps(clamped, range)));
+    _mm_store_ps(value, v);
+    _mm_store_ps(cosine, cosv);
+    for (int l = 0; l < 4; ++l) {
+      const int j = places.index[k + l];
+      if (j < 0 || j >= n)
+        continue;
+      row[j] = j == i ? CPerceptionCell{-1.0f, 0.0f} : CPerceptionCell{value[l], cosine[l]};
+    }
+  }
+  return count;
+}
+#endif
+
+}  // namespace
+
 void Perceive(const CSteerAgent& self, const std::vector<std::shared_ptr<CSteerAgent>>& agents,
-              CPerceptionTable& table)
+              CPerceptionTable& table, const CAgentPlaces* places)
 {
   const int i = self.index;
-  if (i < 0 || i >= table.Size())
+  const int n = table.Size();
+  if (i < 0 || i >= n)
     return;
   const Vec3 p = self.Position(), forward = self.Forward();
-  for (const auto& other : agents) {
-    const int j = other->index;
-    if (j < 0 || j >= table.Size())
+  CPerceptionCell* row = &table.At(i, 0);
+  const size_t count = agents.size();
+  if (places && places->Count() != count)
+    places = nullptr;
+  size_t k = 0;
+#if defined(__SSE2__)
+  if (places)
+    k = PerceiveFour(self, p, forward, *places, row, i, n);
+#endif
+  for (; k < count; ++k) {
+    const int j = places ? places->index[k] : agents[k]->index;
+    if (j < 0 || j >= n)
       continue;
-    CPerceptionCell& cell = table.At(i, j);
-    if (j == i) {
+    CPerceptionCell& cell = row[j];
+    if (j == i)
       cell = {-1.0f, 0.0f};
-      continue;
-    }
-    const Vec3 offset = other->Position() - p;
-    const float distance = Length(offset);
-    const Vec3 direction = distance > PERCEPTION_MIN_DISTANCE ? offset / distance : offset;
-    cell.cosine = Dot(direction, forward);
-    const float gap = distance - other->size * 0.5f;
-    if (gap >= self.perceptionRange || cell.cosine <= self.viewCosineLimit)
-      cell.value = -1.0f;
+    else if (places)
+      PerceiveCell(self, p, forward, places->Position(k), places->size[k], cell);
     else
-      cell.value = std::max(gap, 0.0f) / self.perceptionRange;
+      PerceiveCell(self, p, forward, agents[k]->Position(), agents[k]->size, cell);
   }
 }
 
@@ -121,22 +192,28 @@ Vec3 SteerAvoidObstacles(CSteerAgent& self, const std::vector<std::shared_ptr<CC
 }
 
 Vec3 SteerSeparate(const CSteerAgent& self, const std::vector<std::shared_ptr<CSteerAgent>>& agents,
-                   const CPerceptionTable& table, float weight)
+                   const CPerceptionTable& table, float weight, const CAgentPlaces* places)
 {
   const int i = self.index;
-  if (i < 0 || i >= table.Size())
+  const int n = table.Size();
+  if (i < 0 || i >= n)
     return {};
   const Vec3 p = self.Position();
+  const CPerceptionCell* row = &table.At(i, 0);
   const CSteerAgent* nearest = nullptr;
   float nearestRatio = 1.0f;
-  for (const auto& other : agents) {
-    const int j = other->index;
-    if (j < 0 || j >= table.Size() || table.At(i, j).value < 0.0f)
+  const size_t count = agents.size();
+  if (places && places->Count() != count)
+    places = nullptr;
+  for (size_t k = 0; k < count; ++k) {
+    const int j = places ? places->index[k] : agents[k]->index;
+    if (j < 0 || j >= n || row[j].value < 0.0f)
       continue;
-    const float r = Length(p - other->Position()) / other->size;
+    const float r = places ? Length(p - places->Position(k)) / places->size[k]
+                           : Length(p - agents[k]->Position()) / agents[k]->size;
     if (r < nearestRatio) {
       nearestRatio = r;
-      nearest = other.get();
+      nearest = agents[k].get();
     }
   }
   if (!nearest || weight <= 0.0f)
@@ -156,25 +233,33 @@ Vec3 SteerSeparate(const CSteerAgent& self, const std::vector<std::shared_ptr<CS
 
 CSchoolResult SteerSchool(const CSteerAgent& self, const std::vector<std::shared_ptr<CSteerAgent>>& agents,
                           const CPerceptionTable& table, const CFishAttributes* attributes, float accelerationGain,
-                          float dtc)
+                          float dtc, const CAgentPlaces* places)
 {
   CSchoolResult out{{}, self.speed, false};
   const int i = self.index;
-  if (i < 0 || i >= table.Size())
+  const int size = table.Size();
+  if (i < 0 || i >= size)
     return out;
+  const CPerceptionCell* row = &table.At(i, 0);
   Vec3 centre, heading;
   float weightSum = 0.0f;
   int n = 0;
-  for (const auto& other : agents) {
-    const int j = other->index;
-    if (j < 0 || j >= table.Size())
+  const size_t count = agents.size();
+  if (places && places->Count() != count)
+    places = nullptr;
+  for (size_t k = 0; k < count; ++k) {
+    const int j = places ? places->index[k] : agents[k]->index;
+    if (j < 0 || j >= size)
       continue;
-    const CPerceptionCell& cell = table.At(i, j);
-    if (cell.value < 0.0f || (self.sameSpeciesOnly && other->species != self.species))
+    const CPerceptionCell& cell = row[j];
+    if (cell.value < 0.0f)
+      continue;
+    const CSteerAgent& other = *agents[k];
+    if (self.sameSpeciesOnly && other.species != self.species)
       continue;
     const float w = (1.0f - cell.value) * (cell.cosine + 1.0f);
-    centre += other->Position() * w;
-    heading += other->Forward() * w;
+    centre += other.Position() * w;
+    heading += other.Forward() * w;
     weightSum += w;
     ++n;
   }

@@ -23,9 +23,16 @@ void BM_PerceptionOnly(benchmark::State& state)
 {
   const int n = static_cast<int>(state.range(0));
   BenchWorld w(n);
-  for (auto _ : state)
-    for (const auto& agent : w.world.Agents())
-      Perceive(*agent, w.world.Agents(), w.world.Perception());
+  // As the world steps: the agents' places gathered into the dense arrays, then every row.
+  CAgentPlaces places;
+  const auto& agents = w.world.Agents();
+  places.Resize(agents.size());
+  for (auto _ : state) {
+    for (size_t k = 0; k < agents.size(); ++k)
+      places.Set(k, *agents[k]);
+    for (const auto& agent : agents)
+      Perceive(*agent, agents, w.world.Perception(), &places);
+  }
   state.counters["per_agent_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "SimTestSupport.h"
 #include "sim/MeshShape.h"
@@ -63,6 +65,61 @@ TEST(Perception, NeighbourAtTheViewLimitIsNotPerceived)
   Perceive(*self, f.world.Agents(), f.world.Perception());
   EXPECT_LE(f.world.Perception().At(0, 1).cosine, -0.9f + 1e-6f);
   EXPECT_EQ(f.world.Perception().At(0, 1).value, -1.0f);
+}
+
+// The world's dense places (four neighbours at a time) against the per-agent reading, cell for cell
+// and bit for bit, and the separation and schooling that read them: a crowd with neighbours inside
+// the minimum distance, at the view limit and at the range, an agent count that leaves a remainder
+// after the groups of four, and an index outside the table.
+TEST(Perception, DensePlacesGiveTheSameCellsBitForBit)
+{
+  WorldFixture f;
+  SeedRand(17);
+  for (int k = 0; k < 23; ++k) {
+    const Vec3 p{40 * RandUnit(), 30 + 40 * RandUnit(), 40 * RandUnit()};
+    const float a = 6.2831853f * RandUnit();
+    auto c = f.AddCreature(p, {std::cos(a), 0.2f * RandUnit(), std::sin(a)});
+    c->perceptionRange = 5 + 30 * RandUnit();
+    c->size = 1 + 6 * RandUnit();
+    c->sameSpeciesOnly = k % 3 == 0;
+    c->species = k % 2;
+  }
+  auto near = f.AddCreature(f.world.Agents()[0]->Position() + Vec3{0.05f, 0, 0});  // inside 0.1
+  (void)near;
+  const auto& agents = f.world.Agents();
+  CAgentPlaces places;
+  places.Resize(agents.size());
+  for (size_t k = 0; k < agents.size(); ++k)
+    places.Set(k, *agents[k]);
+  places.index[5] = 1000;  // not in the table: skipped by both readings
+  agents[5]->index = 1000;
+  const int n = f.world.Perception().Size();
+  for (const auto& self : agents) {
+    if (self->index >= n)
+      continue;
+    Perceive(*self, agents, f.world.Perception());
+    std::vector<CPerceptionCell> plain(&f.world.Perception().At(self->index, 0),
+                                       &f.world.Perception().At(self->index, 0) + n);
+    const Vec3 separate = SteerSeparate(*self, agents, f.world.Perception(), 0.8f);
+    const CSchoolResult school = SteerSchool(*self, agents, f.world.Perception(), nullptr, 0.5f, 1.0f / 30);
+    for (int j = 0; j < n; ++j)  // column 5 has no agent now: neither reading writes it
+      if (j != 5)
+        f.world.Perception().At(self->index, j) = {7.0f, 7.0f};
+    Perceive(*self, agents, f.world.Perception(), &places);
+    for (int j = 0; j < n; ++j) {
+      const CPerceptionCell& c = f.world.Perception().At(self->index, j);
+      EXPECT_EQ(std::memcmp(&c, &plain[j], sizeof c), 0) << self->index << " " << j << ": " << c.value << " "
+                                                          << plain[j].value << ", " << c.cosine << " "
+                                                          << plain[j].cosine;
+    }
+    const Vec3 separateDense = SteerSeparate(*self, agents, f.world.Perception(), 0.8f, &places);
+    EXPECT_EQ(std::memcmp(&separate, &separateDense, sizeof separate), 0);
+    const CSchoolResult schoolDense =
+        SteerSchool(*self, agents, f.world.Perception(), nullptr, 0.5f, 1.0f / 30, &places);
+    EXPECT_EQ(std::memcmp(&school.steering, &schoolDense.steering, sizeof(Vec3)), 0);
+    EXPECT_EQ(school.speed, schoolDense.speed);
+  }
+  agents[5]->index = 5;
 }
 
 TEST(AvoidBounds, PushGrowsAsTheWallNears)
