@@ -70,8 +70,32 @@ GfxResult CAquariumScene::Load(IGfxDevice* device, const SGfxCaps& caps, uint32_
     const SBubbleTextureChoice bubble = ChooseBubbleTexture(caps);
     m_bubblesAdditive = bubble.additive;
     m_bubbleTexture = m_textures.GetFromPackage(*m_system, bubble.member, 0);
+    LoadFood();
   }
   return LoadTank(width, height, true, mode);
+}
+
+void CAquariumScene::LoadFood()
+{
+  if (!m_system->Read("Food.vmf"))
+    return;
+  // The package reads from these bytes while the model and its textures load.
+  const CDataBlock bytes = m_system->Detach();
+  CVmfPackage package;
+  if (!package.Open("Food", kImageFromMemory, bytes.Data(), bytes.Size()))
+    return;
+  std::unique_ptr<CMeshModel> model = LoadModel(package, m_modelTextures);
+  MeshBox box;
+  if (!model || !model->BoundingBox(box))
+    return;
+  model->BuildSubsets();
+  if (GfxFailed(model->CloneRenderMesh(m_device.Get(), kFishRenderFvf)))
+    return;
+  m_food = std::move(model);
+  m_foodModel.boxMin = {box.min.x, box.min.y, box.min.z};
+  m_foodModel.boxMax = {box.max.x, box.max.y, box.max.z};
+  m_foodModel.drawable = m_food.get();
+  m_world.Food().SetModel(&m_foodModel, 0);
 }
 
 GfxResult CAquariumScene::LoadTank(uint32_t width, uint32_t height, bool restart, RunMode mode)
@@ -187,6 +211,7 @@ bool CAquariumScene::Draw(bool wireFrame)
   DrawTank(wireFrame);
   // The fish and the food take the second texture from stage 1.
   DrawFish();
+  DrawFood();
   if (m_defaultStates)
     d->ApplyStateBlock(m_defaultStates);
   d->SetRenderState(GFX_RS_FILLMODE, fill);
@@ -263,6 +288,22 @@ void CAquariumScene::DrawFish()
   }
 }
 
+void CAquariumScene::DrawFood()
+{
+  if (!m_food || m_world.Food().Pellets().empty())
+    return;
+  IGfxDevice* d = m_device.Get();
+  for (const auto& pellet : m_world.Food().Pellets()) {
+    if (pellet->Model() != &m_foodModel)
+      continue;
+    const SGfxMatrix world = ToGfx(pellet->Matrix());
+    d->SetTransform(GFX_TS_WORLD, &world);
+    m_food->Draw(d);
+  }
+  const SGfxMatrix identity = ToGfx(Matrix4::Identity());
+  d->SetTransform(GFX_TS_WORLD, &identity);
+}
+
 void CAquariumScene::DrawMesh(const char* name)
 {
   const CMeshNode* mesh = Mesh(name);
@@ -292,6 +333,8 @@ void CAquariumScene::Unload()
   m_world.RemoveAllFish();
   m_world.ClearObstacles();
   m_fishModels.clear();
+  m_world.Food().SetModel(nullptr, 0);
+  m_food.reset();
   ReleaseTextures();
   m_textures.Clear();
   m_device.Reset();

@@ -71,6 +71,8 @@ class CAquariumScene final : private IFishPopulationPort {
   CFishPopulation& Population() { return m_population; }
   uint32_t DefaultStates() const { return m_defaultStates; }
   size_t FishModelCount() const { return m_fishModels.size(); }
+  // The pellets' model from "Food.vmf" (null when the member is missing or does not load).
+  const CFoodModel* FoodModel() const { return m_food ? &m_foodModel : nullptr; }
   bool HasMesh(const char* name) const;
 
  private:
@@ -85,6 +87,8 @@ class CAquariumScene final : private IFishPopulationPort {
   void DrawTank(bool wireFrame);
   void DrawWater();
   void DrawFish();
+  void DrawFood();
+  void LoadFood();
   GfxResult RestoreWater();
   void ReleaseTextures();
 
@@ -105,6 +109,8 @@ class CAquariumScene final : private IFishPopulationPort {
   // its own deformed positions and normals are written into the render mesh. Declared after the
   // texture manager, which must outlive their texture shares.
   std::map<int32_t, std::unique_ptr<CMeshModel>> m_fishModels;
+  std::unique_ptr<CMeshModel> m_food;
+  CFoodModel m_foodModel;  // the world's pellets point at it while m_food lives
   CNamedList m_meshList;
   std::vector<CMeshNode*> m_meshes;  // the tank's, given back to the list on unload
   CTextureItem* m_bubbleTexture = nullptr;

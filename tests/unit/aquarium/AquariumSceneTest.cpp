@@ -200,6 +200,31 @@ TEST_F(AquariumScene, FishAreDrawnWhereTheWorldBentThem)
   }
 }
 
+TEST_F(AquariumScene, DroppedFoodIsDrawnAtItsPellets)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  ASSERT_NE(scene.FoodModel(), nullptr);
+  const CBounds box = *scene.World().Bounds();
+  ASSERT_TRUE(scene.World().Food().Drop((box.min + box.max) * 0.5f));
+  const auto& pellets = scene.World().Food().Pellets();
+  ASSERT_FALSE(pellets.empty());
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(false));
+  device->EndScene();
+  size_t atPellets = 0;
+  for (const SGfxDrawRecord& d : device->Draws()) {
+    const SGfxMatrix world = d.state.Transform(GFX_TS_WORLD);
+    for (const auto& pellet : pellets)
+      if (world.m[3][0] == pellet->Position().x && world.m[3][1] == pellet->Position().y &&
+          world.m[3][2] == pellet->Position().z && world.m[0][0] != 1.0f)
+        ++atPellets;
+  }
+  EXPECT_GE(atPellets, pellets.size());
+  // The bubbles after the food are drawn in the world's own coordinates again.
+  EXPECT_EQ(device->Draws().back().state.Transform(GFX_TS_WORLD).m[3][0], 0.0f);
+}
+
 TEST_F(AquariumScene, WireFrameLeavesOutTheWater)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
