@@ -48,8 +48,10 @@ bool CAgentWorld::StepOnce()
     return false;
   m_food.Update(m_obstacles, m_bounds ? m_bounds->min.y : -3.4e38f);
   // Agents may be removed by the application between steps, never during one; a copy of the list
-  // keeps each agent alive through its update regardless.
-  const auto agents = m_agents;
+  // keeps each agent alive through its update regardless (a member, so that its storage is reused
+  // from step to step; emptied afterwards so that it does not keep removed agents alive).
+  std::vector<std::shared_ptr<CSteerAgent>>& agents = m_stepAgents;
+  agents.assign(m_agents.begin(), m_agents.end());
   m_places.Resize(agents.size());
   for (size_t k = 0; k < agents.size(); ++k)
     m_places.Set(k, *agents[k]);
@@ -59,5 +61,6 @@ bool CAgentWorld::StepOnce()
     m_places.Set(k, *agents[k]);
   }
   m_stepping = false;
+  agents.clear();
   return true;
 }

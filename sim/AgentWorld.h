@@ -57,4 +57,5 @@ protected:
   int m_agentCount = 0;
   CAgentPlaces m_places;  // see StepPlaces; kept to avoid an allocation per step
   bool m_stepping = false;
+  std::vector<std::shared_ptr<CSteerAgent>> m_stepAgents;  // the list as it was when the step began
 };
