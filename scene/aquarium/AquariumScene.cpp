@@ -17,6 +17,10 @@ namespace {
 // The fish's drawing layout: position, normal, three texture pairs.
 constexpr uint32_t kFishRenderFvf = Fvf::RenderMesh;
 
+// D3DTTFF_COUNT2, D3DTEXOPCAPS_SELECTARG2.
+constexpr uint32_t kTextureCount2 = 2;
+constexpr uint32_t kTextureOpSelectArg2 = 0x4;
+
 const char* const kTankMeshes[] = {"FS.m8", "BS.m8", "FW.m8", "BW.m8", "FC.m8", "BC.m8", "D0.m8", "D1.m8"};
 
 SGfxMatrix ToGfx(const Matrix4& m)
@@ -61,6 +65,7 @@ GfxResult CAquariumScene::Load(IGfxDevice* device, const SGfxCaps& caps, uint32_
   m_device.Share(device);
   m_caps = caps;
   m_error.clear();
+  m_world.secondTexture = caps.MaxSimultaneousTextures > 1 && (caps.TextureOpCaps & kTextureOpSelectArg2) != 0;
   // The water textures, the fish's second texture and the bubble texture, from the system package.
   if (m_system) {
     const SWaterTextureChoice water = ChooseWaterTexture(caps);
@@ -210,8 +215,10 @@ bool CAquariumScene::Draw(bool wireFrame)
   m_background.Draw();
   DrawTank(wireFrame);
   // The fish and the food take the second texture from stage 1.
-  DrawFish();
+  BeginCreatureStates();
   DrawFood();
+  DrawFish();
+  EndCreatureStates();
   if (m_defaultStates)
     d->ApplyStateBlock(m_defaultStates);
   d->SetRenderState(GFX_RS_FILLMODE, fill);
@@ -263,6 +270,9 @@ void CAquariumScene::DrawWater()
 
 void CAquariumScene::DrawFish()
 {
+  IGfxDevice* d = m_device.Get();
+  d->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
+  const SGfxMatrix identity = ToGfx(Matrix4::Identity());
   for (const auto& fish : m_world.DrawOrder()) {
     const auto found = m_fishModels.find(fish->species);
     if (found == m_fishModels.end())
@@ -284,7 +294,54 @@ void CAquariumScene::DrawFish()
         std::memcpy(p + normalAt, &normals[v], sizeof(Float3));
     }
     model.UnlockVertices();
-    model.Draw(m_device.Get());
+    d->SetTransform(GFX_TS_WORLD, &identity);
+    if (m_world.secondTexture) {
+      fish->ScrollTexture(m_world.Clock().Dtc());
+      const SGfxMatrix texture = ToGfx(fish->TextureMatrix());
+      d->SetTransform(GfxTransformState(GFX_TS_TEXTURE0 + 1), &texture);
+    }
+    model.Draw(d);
+  }
+}
+
+void CAquariumScene::BeginCreatureStates()
+{
+  IGfxDevice* d = m_device.Get();
+  d->SetTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
+  d->SetTextureStageState(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
+  d->SetTextureStageState(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
+  d->SetTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_MODULATE);
+  d->SetTextureStageState(0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE);
+  d->SetTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_DIFFUSE);
+  d->SetTextureStageState(0, GFX_TSS_MINFILTER, GFX_TEXF_LINEAR);
+  d->SetTextureStageState(0, GFX_TSS_MAGFILTER, GFX_TEXF_LINEAR);
+  d->SetTextureStageState(0, GFX_TSS_MAXMIPLEVEL, 0);
+  if (m_world.secondTexture) {
+    // The water's light on the fish: "Water1.bmp" (set by the tank) over the lit body, from the
+    // detail coordinates, scrolled by each fish's texture matrix.
+    d->SetTextureStageState(1, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
+    d->SetTextureStageState(1, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
+    d->SetTextureStageState(1, GFX_TSS_COLORARG2, GFX_TA_CURRENT);
+    d->SetTextureStageState(1, GFX_TSS_ALPHAOP, GFX_TOP_DISABLE);
+    d->SetTextureStageState(1, GFX_TSS_TEXCOORDINDEX, 1);
+    d->SetTextureStageState(1, GFX_TSS_TEXTURETRANSFORMFLAGS, kTextureCount2);
+  }
+  d->SetRenderState(GFX_RS_ALPHABLENDENABLE, 1);
+  d->SetRenderState(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
+  d->SetRenderState(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
+  SGfxMaterial material{};
+  material.Diffuse = material.Ambient = {0.0f, 0.0f, 0.5f, 1.0f};
+  d->SetMaterial(&material);
+  d->SetTexture(0, nullptr);
+}
+
+void CAquariumScene::EndCreatureStates()
+{
+  IGfxDevice* d = m_device.Get();
+  d->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_CCW);
+  if (m_world.secondTexture) {
+    d->SetTextureStageState(1, GFX_TSS_COLOROP, GFX_TOP_DISABLE);
+    d->SetTextureStageState(1, GFX_TSS_TEXTURETRANSFORMFLAGS, GFX_TTFF_DISABLE);
   }
 }
 
@@ -377,7 +434,8 @@ bool CAquariumScene::AddSpecies(int32_t number)
     std::unique_ptr<CMeshModel> model = LoadModel(package, m_modelTextures);
     if (model) {
       model->BuildSubsets();
-      if (GfxSucceeded(model->CloneRenderMesh(m_device.Get(), kFishRenderFvf)))
+      if (GfxSucceeded(model->CloneRenderMesh(m_device.Get(), kFishRenderFvf)) &&
+          GfxSucceeded(model->CloneRenderMeshWithDetailCoordinates(m_device.Get())))
         m_fishModels[number] = std::move(model);
     }
   }

@@ -88,6 +88,9 @@ class CAquariumScene final : private IFishPopulationPort {
   void DrawWater();
   void DrawFish();
   void DrawFood();
+  // The fish world's render states around the food and the fish.
+  void BeginCreatureStates();
+  void EndCreatureStates();
   void LoadFood();
   GfxResult RestoreWater();
   void ReleaseTextures();

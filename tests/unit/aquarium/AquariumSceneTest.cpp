@@ -21,11 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Program folders: "full" holds System, Tank0000 and the fish; "empty" only System.
+// Program folders: "full" holds System, Tank0000 and the fish; "empty" only System. Made once per
+// process.
 const fs::path& Folder(bool withTank)
 {
   static const fs::path root = [] {
-    const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "aquarium";
+    // A folder per test: ctest runs the cases as processes side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "aquarium" / (info ? info->name() : "all");
     fs::remove_all(dir);
     std::string error;
     for (const char* sub : {"full", "empty"}) {
@@ -61,7 +64,9 @@ class AquariumScene : public ::testing::Test {
   void SetUp() override
   {
     ResetSettings(settings);
-    device = MakeRecordingDevice(640, 480);
+    SGfxCaps caps = GfxTypicalCaps(GFX_DEVTYPE_HAL);
+    caps.TextureOpCaps |= 0x4;  // select second argument: the fish take the second texture
+    device = MakeRecordingDevice(640, 480, caps);
     scene.Textures().SetupFormats(device.Get(), texture_test::AllFormats(true));
   }
   void TearDown() override
@@ -159,9 +164,14 @@ TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterFishThenBubbles)
     }
     if (KindOf(d) == DRAW_FISH) {
       EXPECT_NE(d.state.TextureId(1), 0u);  // "Water1.bmp", the fish's second texture
+      EXPECT_EQ(d.state.stageStates[1][GFX_TSS_COLOROP], uint32_t(GFX_TOP_MODULATE));
+      EXPECT_EQ(d.state.stageStates[1][GFX_TSS_TEXCOORDINDEX], 1u);
+      EXPECT_EQ(d.state.stageStates[1][GFX_TSS_TEXTURETRANSFORMFLAGS], 2u);
       EXPECT_NE(d.state.renderStates[GFX_RS_ZENABLE], 0u);
+      EXPECT_EQ(d.state.renderStates[GFX_RS_CULLMODE], uint32_t(GFX_CULL_NONE));  // fins seen from both sides
     }
     if (KindOf(d) == DRAW_BUBBLES) {
+      EXPECT_EQ(d.state.stageStates[1][GFX_TSS_COLOROP], uint32_t(GFX_TOP_DISABLE));
       EXPECT_NE(d.state.TextureId(0), 0u);  // the bubble texture
     }
   }
