@@ -69,4 +69,42 @@ TEST(AquariumE2e, WindowShowsTheMovingTank) {
   EXPECT_EQ(exitCode, 0u);
 }
 
+// The static control of a message box that holds its text.
+std::string MessageBoxText(HWND box) {
+  std::string text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[32] = {}, buffer[1024] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") != 0) continue;
+    GetWindowTextA(child, buffer, sizeof buffer);
+    if (std::string(buffer).size() > text.size()) text = buffer;
+  }
+  return text;
+}
+
+TEST(AquariumE2e, MissingDefaultTankShowsItsError) {
+  std::string installed;
+  if (e2e::ReadString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumareef.scr",
+                      nullptr, &installed))
+    GTEST_SKIP() << "the installed program folder (App Paths) holds the packages";
+  ASSERT_TRUE(e2e::CloseAllWindows(kAquariumClass, nullptr, 10000));
+  ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+  ASSERT_TRUE(e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", "10 20 640 1"));
+  // The program with its system package and no tank at all.
+  const std::string folder = e2e::OutputFolder() + "no-tanks\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA(e2e::ProgramFile().c_str(), (folder + "Lumareef.scr").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(e2e::ProgramFile("System.vmf").c_str(), (folder + "System.vmf").c_str(), FALSE));
+  DeleteFileA((folder + "Tank0000.vmf").c_str());
+  e2e::CProcesses processes;
+  const DWORD id = processes.Start(folder + "Lumareef.scr", "-r Launch", folder);
+  ASSERT_NE(id, 0u);
+  HWND box = e2e::WaitForWindow("#32770", "Lumareef", 30000, id);
+  ASSERT_NE(box, nullptr) << "an error box captioned with the window title";
+  EXPECT_EQ(MessageBoxText(box), "Failed to load default tank\n\nThis application will now exit.");
+  ASSERT_TRUE(e2e::Post(box, WM_COMMAND, IDOK, 0));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode)) << "the fatal error closes the window";
+}
+
 }  // namespace
