@@ -325,5 +325,5 @@ void CAquariumApp::ToggleFullScreen() {
   SetRenderTimer(FullScreen() ? 0 : kRenderTimerId, kRenderTimerMilliseconds);
 }
 
-// The random-fish renewal (the fish catalogue's timer work) hooks in here.
-void CAquariumApp::OnMinuteTimer() {}
+// The random-fish renewal: a minimised window counts the minutes but draws nothing new.
+void CAquariumApp::OnMinuteTimer() { m_scene->OnMinuteTimer(m_run.mode, IsIconic(m_window) != 0); }

@@ -127,8 +127,11 @@ GfxResult CAquariumScene::LoadTank(uint32_t width, uint32_t height, bool restart
   m_world.lighting = m_settings.realTimeNormals != 0;
   m_tank.ApplyTank(std::move(layout), width, height, restart);
   m_world.ReplaceAllFish();
-  if (restart)
-    m_population.PopulateTank(EnumerateFish(m_folder), mode);
+  if (restart) {
+    m_catalogue = EnumerateFish(m_folder);
+    LoadRandomCandidates(m_folder, m_catalogue, m_settings);
+    m_population.PopulateTank(m_catalogue, mode);
+  }
   return GFX_OK;
 }
 

@@ -63,6 +63,9 @@ class CAquariumScene final : private IFishPopulationPort {
   bool Draw(bool wireFrame);
   void Lose();
   void Unload();
+  // The minute timer: the random fish renewal. True when the fish were drawn anew.
+  bool OnMinuteTimer(RunMode mode, bool minimised) { return m_population.OnMinuteTimer(m_catalogue, mode, minimised); }
+  const std::vector<FishInfo>& Catalogue() const { return m_catalogue; }
 
   const std::string& Error() const { return m_error; }
   bool FellBackToDefaultTank() const { return m_fellBack; }
@@ -103,6 +106,7 @@ class CAquariumScene final : private IFishPopulationPort {
   CFishPopulation m_population;
 
   std::string m_folder;
+  std::vector<FishInfo> m_catalogue;  // the fish packages of the folder, with the random candidates
   CVmfPackage* m_system = nullptr;
   CGfxPtr<IGfxDevice> m_device;
   SGfxCaps m_caps{};

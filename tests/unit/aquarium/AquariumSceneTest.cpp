@@ -310,3 +310,26 @@ TEST_F(AquariumScene, ResetCycleLeavesNoDefaultPoolObjects)
 }
 
 }  // namespace
+
+namespace {
+
+// Random slots are drawn from the folder's fish when the tank loads, and drawn anew on the minute
+// timer once the interval has passed.
+TEST_F(AquariumScene, RandomSlotsTakeFishAndRenewOnTheMinuteTimer)
+{
+  for (int32_t& slot : settings.fishSlots)
+    slot = FISH_SLOT_EMPTY;
+  settings.fishSlots[0] = settings.fishSlots[1] = settings.fishSlots[2] = FISH_SLOT_RANDOM;
+  settings.randomFishRefresh = 1;  // minutes
+  settings.randomFishInterval = 2;
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  EXPECT_FALSE(scene.Catalogue().empty());
+  EXPECT_EQ(scene.Population().CountDrawn(), 3);
+  EXPECT_FALSE(scene.World().FishList().empty());
+  EXPECT_FALSE(scene.OnMinuteTimer(Windowed, false));
+  EXPECT_TRUE(scene.OnMinuteTimer(Windowed, false));
+  EXPECT_EQ(scene.Population().CountDrawn(), 3);
+  EXPECT_FALSE(scene.World().FishList().empty());
+}
+
+}  // namespace
