@@ -22,6 +22,9 @@ struct MeshModelData;
 class CPartDeformerSet {
 public:
   static constexpr int COUNT = 8;
+  // Every texture-name fragment whose subsets are markers (Setup hides them), for another copy of the
+  // model that is drawn but never set up.
+  static constexpr const char* MARKER_FRAGMENTS[] = {"-ta", "-do", "-pe", "-ey", "-py", "-ab", "-si", "-mo1", "-mo2"};
 
   // BuildBodyList with the model's bounding box, then each deformer's Setup in order. A model without
   // positions gives eight empty deformers.

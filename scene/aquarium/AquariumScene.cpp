@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mesh/VertexFormat.h"
+#include "mesh/deformers/PartDeformerSet.h"
 #include "mesh/model/MeshNode.h"
 #include "package/DataBlock.h"
 #include "scene/FishPackages.h"
@@ -437,6 +438,11 @@ bool CAquariumScene::AddSpecies(int32_t number)
     std::unique_ptr<CMeshModel> model = LoadModel(package, m_modelTextures);
     if (model) {
       model->BuildSubsets();
+      // The world's copy of the model had its markers hidden by the part deformers' set-up; this
+      // drawn copy hides them too.
+      for (const char* fragment : CPartDeformerSet::MARKER_FRAGMENTS)
+        for (size_t s : model->FindSubsets(fragment, false))
+          model->Subsets()[s].enabled = false;
       if (GfxSucceeded(model->CloneRenderMesh(m_device.Get(), kFishRenderFvf)) &&
           GfxSucceeded(model->CloneRenderMeshWithDetailCoordinates(m_device.Get())))
         m_fishModels[number] = std::move(model);

@@ -333,3 +333,29 @@ TEST_F(AquariumScene, RandomSlotsTakeFishAndRenewOnTheMinuteTimer)
 }
 
 }  // namespace
+
+namespace {
+
+// The marker subsets of the fish meshes only tell the part deformers which vertices move: a fish draws
+// its body (an opaque and at most a translucent pass), never its nine markers.
+TEST_F(AquariumScene, FishDrawTheirBodiesWithoutTheirMarkers)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  now += 20.0;
+  scene.Step(now / 1000.0, 0.02f);
+  scene.StepWorld();
+  const size_t fishCount = scene.World().DrawOrder().size();
+  ASSERT_GT(fishCount, 0u);
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(false));
+  device->EndScene();
+  size_t fishDraws = 0;
+  for (const SGfxDrawRecord& d : device->Draws())
+    if (KindOf(d) == DRAW_FISH)
+      ++fishDraws;
+  EXPECT_GE(fishDraws, fishCount);
+  EXPECT_LE(fishDraws, 2 * fishCount);
+}
+
+} // namespace
