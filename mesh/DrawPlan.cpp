@@ -1,5 +1,8 @@
 #include "mesh/DrawPlan.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 bool Translucent(const MeshModelData& model, uint32_t material)
@@ -48,6 +51,9 @@ std::vector<TankDrawCall> PlanTankNodeDraw(const TankNode& node)
   std::vector<TankDrawCall> calls;
   for (size_t j = 0; j < node.materials.size() && j < node.subsets.size(); ++j) {
     const TankSubset& s = node.subsets[j];
+    // A subset without faces has nothing to draw (the device refuses a draw of no triangles).
+    if (s.triangleCount == 0)
+      continue;
     TankDrawCall c;
     c.subset = j;
     c.blended = node.materials[j].Blended();
@@ -55,6 +61,20 @@ std::vector<TankDrawCall> PlanTankNodeDraw(const TankNode& node)
     c.vertexCount = s.vertexCount;
     c.startIndex = s.firstIndex;
     c.primitiveCount = s.triangleCount;
+    // The vertex range the faces really use: a file whose stored range disagrees with its faces would
+    // otherwise be refused by the device or drawn from the wrong vertices.
+    const size_t first = size_t(s.firstIndex), end = first + size_t(s.triangleCount) * 3;
+    if (end <= node.indices.size()) {
+      uint32_t low = UINT32_MAX, high = 0;
+      for (size_t i = first; i < end; ++i) {
+        low = std::min<uint32_t>(low, node.indices[i]);
+        high = std::max<uint32_t>(high, node.indices[i]);
+      }
+      if (low < c.minIndex || high >= uint64_t(c.minIndex) + c.vertexCount) {
+        c.minIndex = low;
+        c.vertexCount = high - low + 1;
+      }
+    }
     calls.push_back(c);
   }
   return calls;

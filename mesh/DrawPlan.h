@@ -31,5 +31,6 @@ struct TankDrawCall
   uint32_t minIndex = 0, vertexCount = 0, startIndex = 0, primitiveCount = 0;
 };
 
-// For each material j in order that has a subset j: subset j with its own ranges.
+// For each material j in order that has a subset j with faces: subset j with its own ranges, the vertex
+// range widened to the vertices its faces use where the stored one does not hold them.
 std::vector<TankDrawCall> PlanTankNodeDraw(const TankNode& node);

@@ -57,15 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap(); // the reader let an index past the vertices through
     const size_t first = device->Calls().size();
     node->DrawNode(device.Get(), i);
-    // A refused draw must at least stay inside the node's own buffers. Refusals remain for subsets
-    // whose stored ranges disagree with their faces: a range without faces (a draw of no triangles), or
-    // faces whose vertices lie outside the stored vertex range.
+    // Every draw the reader's mesh plans is one the device accepts, also for subsets whose stored
+    // ranges disagree with their faces (no faces, or faces outside the stored vertex range).
     for (size_t c = first; c < device->Calls().size(); ++c) {
       const SGfxCall& call = device->Calls()[c];
-      if (call.op != GFXCALL_DRAWINDEXEDPRIMITIVE || !GfxFailed(call.result))
-        continue;
-      const uint64_t minIndex = call.args[1], vertices = call.args[2], start = call.args[3], count = call.args[4];
-      if (minIndex + vertices > tree.vertexCount || start + 3 * count > tree.indices.size())
+      if (call.op == GFXCALL_DRAWINDEXEDPRIMITIVE && GfxFailed(call.result))
         __builtin_trap();
     }
   }

@@ -111,3 +111,28 @@ TEST(TankNodeDraw, SubsetJWithMaterialJ)
   EXPECT_EQ(calls[1].minIndex, 0u);
   EXPECT_EQ(calls[1].vertexCount, 4u);
 }
+
+// Stored subset ranges that disagree with their faces still plan draws the device accepts: a subset
+// without faces is left out, and a vertex range that misses the faces' vertices is widened to them.
+TEST(TankNodeDraw, RangesThatDisagreeWithTheFaces)
+{
+  m8::Writer w;
+  m8::Header(w, 0x000B, "back");
+  m8::Geometry(w, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 0, 2, 3});
+  // Subset 0 has no faces; subset 1 claims vertices 3..3 but its face uses 0, 2 and 3.
+  m8::Subsets(w, {{0, 0, 0, 0, 3}, {1, 3, 1, 3, 1}});
+  w.U32(2);
+  m8::Material(w, 1, 1, 3, 0, 0, 0, 0);
+  m8::Material(w, 1, 1, 3, 0, 0, 0, 0);
+  w.U8(0);
+  w.U8(0);
+  w.U8(0);
+  CTankMesh mesh;
+  const char* reason = "";
+  ASSERT_TRUE(ReadTankMesh(w.b.data(), w.b.size(), mesh, &reason)) << reason;
+  auto calls = PlanTankNodeDraw(*mesh.Root());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].subset, 1u);
+  EXPECT_EQ(calls[0].minIndex, 0u);
+  EXPECT_EQ(calls[0].vertexCount, 4u);
+}
