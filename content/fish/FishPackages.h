@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/fish/FishSpecies.h"
+#include "content/fish/FishDesigns.h"
 
 // Writes every Fish%04d.vmf into outDir (which must exist). False with a reason on the first failure.
 bool GenerateFishPackages(const std::string& outDir, std::string& error);

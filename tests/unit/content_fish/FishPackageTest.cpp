@@ -9,7 +9,7 @@
 #include <set>
 
 #include "content/fish/FishPackages.h"
-#include "content/fish/FishSpecies.h"
+#include "content/fish/FishDesigns.h"
 #include "content/preview/XMeshRead.h"
 #include "content/preview/ContactSheet.h"
 #include "package/VmfPackage.h"

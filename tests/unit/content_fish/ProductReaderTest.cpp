@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "content/fish/FishPackages.h"
-#include "content/fish/FishSpecies.h"
+#include "content/fish/FishDesigns.h"
 #include "mesh/MeshModelData.h"
 #include "package/VmfPackage.h"
 #include "package/image/ImageDecode.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/fish/FishPackages.h"
-#include "content/fish/FishSpecies.h"
+#include "content/fish/FishDesigns.h"
 #include "mesh/MeshModelData.h"
 
 struct ShippedModel {

@@ -1,5 +1,5 @@
 #pragma once
-// The shipped species: number, catalogue text, mesh shape, body painter and swimming attributes.
+// The shipped fish designs: number, catalogue text, mesh shape, body painter and swimming attributes.
 #include <string>
 #include <vector>
 

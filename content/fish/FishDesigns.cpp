@@ -1,4 +1,4 @@
-#include "content/fish/FishSpecies.h"
+#include "content/fish/FishDesigns.h"
 
 #include "content/fish/FishPaint.h"
 
