@@ -1,0 +1,20 @@
+#pragma once
+// The aquarium's answers to the registered window message "Lumareef Scene Probe": a few figures of the
+// running scene for tools and end-to-end tests outside the process. wParam selects the figure; the
+// result is its value, or -1 for an unknown selector (or a figure the scene cannot give yet).
+constexpr const char* kSceneProbeMessageName = "Lumareef Scene Probe";
+
+enum ESceneProbe : unsigned {
+  PROBE_FISH = 0,              // fish in the world
+  PROBE_PELLETS = 1,           // food pellets in the tank now
+  PROBE_PELLETS_BITTEN = 2,    // pellets eaten by fish since the program started
+  PROBE_DASHES = 3,            // dashes started by clicks on fish since the program started
+  PROBE_TOOL_MODE = 4,         // 1 hand, 2 feed
+  PROBE_STATUS_VISIBLE = 5,    // 1 while the status line (or a value message) is drawn
+  PROBE_HELP_SHOWN = 6,        // 1 while the help text is drawn
+  PROBE_TOOLBAR_VISIBLE = 7,   // 1 while the tool bar is shown
+  PROBE_CURSOR_SHOWN = 8,      // 1 while the pointer is shown
+  PROBE_FISH_SCREEN_X = 9,     // client-pixel position of the centre of fish lParam (in world order),
+  PROBE_FISH_SCREEN_Y = 10,    //   -1 when there is no such fish or it is off screen
+  PROBE_WIRE_FRAME = 11,       // 1 while the scene is drawn as lines
+};
