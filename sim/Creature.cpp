@@ -300,7 +300,10 @@ Vec3 CCreature::Seek(const std::shared_ptr<CFoodPellet>& pellet)
     OnBite(BITE_A, BITE_B);
     Displace(b * BITE_LUNGE);
     personality->Eat(pellet);
-    pellet->MarkEaten();
+    if (CFoodManager* manager = pellet->Manager())
+      manager->Bite(*pellet);
+    else
+      pellet->MarkEaten();
     SetSpeed(speed * BITE_SLOW);
     return {};
   }

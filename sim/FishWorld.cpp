@@ -159,6 +159,7 @@ bool CFishWorld::Pick(float x, float y, const Matrix4& p, const Matrix4& view)
   if (!best)
     return false;
   best->Dash();
+  ++m_dashes;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The aquarium's world: the fish, the tank's obstacle meshes, the bubble column, food dropping and
 // picking a fish with the mouse.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
   // A click in normalised device coordinates with the camera's projection and view: the nearest fish
   // under it dashes.
   bool Pick(float x, float y, const Matrix4& projection, const Matrix4& view);
+  // Dashes started by Pick since construction (not those of the bubble reaction).
+  uint32_t DashCount() const { return m_dashes; }
   // Pellets a quarter of the way into the tank box under the click.
   bool DropFood(int type, const CFoodModel* model, float x, float y, const Matrix4& projection, const Matrix4& view);
 
@@ -71,6 +74,7 @@ private:
   std::vector<std::shared_ptr<CFish>> m_fish;
   std::vector<ObstacleMesh> m_obstacleMeshes;
   Vec3 m_bubbleColumn;
+  uint32_t m_dashes = 0;
 };
 
 // Clips the segment a-b against the box (slab test, axes x, y, z); on a hit the entry and exit points.

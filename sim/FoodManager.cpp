@@ -79,6 +79,13 @@ void CFoodManager::Update(const std::vector<std::shared_ptr<CCollider>>& obstacl
                   m_pellets.end());
 }
 
+void CFoodManager::Bite(CFoodPellet& pellet)
+{
+  if (!pellet.Eaten())
+    ++m_bitten;
+  pellet.MarkEaten();
+}
+
 std::shared_ptr<CFoodPellet> CFoodManager::Nearest(const Vec3& p) const
 {
   std::shared_ptr<CFoodPellet> best;

@@ -1,5 +1,6 @@
 #pragma once
 // The pellets in the tank: dropping, sinking with a wobble, and removal once eaten or lost.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
   std::shared_ptr<CFoodPellet> Nearest(const Vec3& p) const;
   void Add(std::shared_ptr<CFoodPellet> pellet) { m_pellets.push_back(std::move(pellet)); }
   const float* WobbleTable() const { return m_wobbleReady ? m_wobble : nullptr; }
+  // A fish bit the pellet: it is marked eaten (it leaves the list at the next Update). A pellet counts
+  // once, however many fish bite it before it leaves.
+  void Bite(CFoodPellet& pellet);
+  // Pellets bitten by fish since construction (not those lost to obstacles or the floor).
+  uint32_t BittenCount() const { return m_bitten; }
 
 private:
   void BuildWobbleTable();
@@ -44,6 +50,7 @@ private:
   const CFoodModel* m_model = nullptr;
   int m_foodType = 0;
   uint32_t m_noiseSeed;
+  uint32_t m_bitten = 0;
   bool m_wobbleReady = false;
   float m_wobble[256] = {};
 };

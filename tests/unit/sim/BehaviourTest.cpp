@@ -143,6 +143,7 @@ TEST(Seek, BiteApproachAndChase)
     auto pellet = f.Pellet(c.pellet + Vec3{0, 50, 0});
     const Vec3 r = fish->Seek(pellet);
     EXPECT_EQ(pellet->Eaten(), c.bitten) << c.what;
+    EXPECT_EQ(f.world.Food().BittenCount(), c.bitten ? 1u : 0u) << c.what;
     EXPECT_EQ(r == Vec3(), c.zeroResult) << c.what;
     if (c.bitten) {
       EXPECT_NEAR(fish->personality->satiety, std::min(satiety + 0.5f, 1.0f), 1e-6f);
@@ -170,6 +171,7 @@ TEST(Eating, HungryCreatureReachesAndBitesAPellet)
   }
   ASSERT_TRUE(bitten);
   EXPECT_TRUE(pellet->Eaten());
+  EXPECT_EQ(f.world.Food().BittenCount(), 1u);
   // It leaves the tank at the food manager's next update.
   EXPECT_EQ(f.world.Food().Count(), 1);
   f.time.ms += 1000.0 / 30;

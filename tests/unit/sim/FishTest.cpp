@@ -292,10 +292,16 @@ TEST(FishWorld, PickDashesTheNearestFishUnderTheCursor)
   // Project the near fish's frame position to find where to click.
   const Vec3 q = TransformPoint(centre, cam.view);
   const float x = q.x * 1.5f / q.z, y = q.y * 2.0f / q.z;
+  EXPECT_EQ(f.world.DashCount(), 0u);
   ASSERT_TRUE(f.world.Pick(x, y, cam.projection, cam.view));
   EXPECT_NEAR(nearFish->speed, speedNear * 1.3f, 1e-4f);
   EXPECT_EQ(farFish->speed, speedFar);
+  EXPECT_EQ(f.world.DashCount(), 1u);
+  // A miss starts no dash; a second hit counts again.
   EXPECT_FALSE(f.world.Pick(-0.9f, -0.9f, cam.projection, cam.view));
+  EXPECT_EQ(f.world.DashCount(), 1u);
+  ASSERT_TRUE(f.world.Pick(x, y, cam.projection, cam.view));
+  EXPECT_EQ(f.world.DashCount(), 2u);
 }
 
 TEST(FishWorld, HungryFishFindsDroppedFood)

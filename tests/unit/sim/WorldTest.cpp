@@ -125,6 +125,25 @@ TEST(FoodManager, PelletsSinkAndLeaveAtTheFloorOrAnObstacle)
   food.Pellets()[0]->SetPosition({0, 10.3f, 0});
   food.Update(f.world.Obstacles(), 0);
   EXPECT_EQ(food.Count(), 0);
+  // Pellets lost to the floor or an obstacle are not counted as bitten.
+  EXPECT_EQ(food.BittenCount(), 0u);
+}
+
+TEST(FoodManager, BittenCountCountsEachBittenPelletOnce)
+{
+  FoodFixture f;
+  CFoodManager& food = f.world.Food();
+  food.SetModel(&f.model, 2);
+  ASSERT_TRUE(food.Drop({0, 50, 0}));
+  ASSERT_EQ(food.Count(), 10);
+  food.Bite(*food.Pellets()[0]);
+  food.Bite(*food.Pellets()[0]);  // a second fish bites it before it leaves
+  food.Bite(*food.Pellets()[3]);
+  food.Pellets()[5]->MarkEaten();  // lost, not bitten
+  EXPECT_EQ(food.BittenCount(), 2u);
+  food.Update(f.world.Obstacles(), -1000);
+  EXPECT_EQ(food.Count(), 7);
+  EXPECT_EQ(food.BittenCount(), 2u);
 }
 
 TEST(FoodManager, NearestKeepsTheFirstOfEqualOnes)

@@ -165,6 +165,7 @@ TEST(ShippedWorld, HungryFishBitesADroppedPellet)
       bitten |= w.world.FishList()[i]->personality->satiety > before[i] + 0.4f;
   }
   EXPECT_TRUE(bitten);
+  EXPECT_GT(w.world.Food().BittenCount(), 0u);
 }
 
 // FNV-1a over the bits of the floats, so that any change in any result changes the hash.
@@ -220,6 +221,8 @@ RunHash SyntheticRun(unsigned seed)
       w.world.Food().Drop({-20, 12, 10});
     w.Step();
   }
+  // The run exercised the eating: fish reached and bit pellets.
+  EXPECT_GT(w.world.Food().BittenCount(), 0u) << seed;
   return HashFish(w.world);
 }
 
