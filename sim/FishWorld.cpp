@@ -33,6 +33,8 @@ CFishWorld::CFishWorld(CSimClock& clock) : CAgentWorld(clock)
 
 CFishWorld::~CFishWorld()
 {
+  while (!m_models.empty())
+    RemoveModel(m_models.begin()->first);
   ClearObstacles();
   RemoveAllFish();
 }
@@ -200,6 +202,45 @@ bool CFishWorld::DropFood(int type, const CFoodModel* model, float x, float y, c
     return false;
   m_food.SetModel(model, type);
   return m_food.Drop(entry + (exit - entry) * DROP_INTO_BOX);
+}
+
+bool CFishWorld::DropFood(int type, float x, float y, const Matrix4& projection, const Matrix4& view)
+{
+  const CWorldModel* model = FindModel(type);
+  return DropFood(type, model ? &model->Food() : nullptr, x, y, projection, view);
+}
+
+bool CFishWorld::LoadModel(int key, std::unique_ptr<CWorldModel> model)
+{
+  if (!model)
+    return false;
+  auto& slot = m_models[key];
+  if (slot)
+    ForgetModel(*slot);
+  slot = std::move(model);
+  return true;
+}
+
+const CWorldModel* CFishWorld::FindModel(int key) const
+{
+  const auto it = m_models.find(key);
+  return it == m_models.end() ? nullptr : it->second.get();
+}
+
+bool CFishWorld::RemoveModel(int key)
+{
+  const auto it = m_models.find(key);
+  if (it == m_models.end())
+    return false;
+  ForgetModel(*it->second);
+  m_models.erase(it);
+  return true;
+}
+
+// Pellets and the food manager hold plain pointers into the entry: they let go before it is deleted.
+void CFishWorld::ForgetModel(const CWorldModel& model)
+{
+  m_food.Forget(&model.Food());
 }
 
 std::vector<std::shared_ptr<CFish>> CFishWorld::DrawOrder() const

@@ -2,11 +2,13 @@
 // The aquarium's world: the fish, the tank's obstacle meshes, the bubble column, food dropping and
 // picking a fish with the mouse.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "sim/AgentWorld.h"
 #include "sim/Fish.h"
+#include "sim/WorldModel.h"
 
 class CMeshShape;
 struct MeshModelData;
@@ -54,8 +56,20 @@ public:
   bool Pick(float x, float y, const Matrix4& projection, const Matrix4& view);
   // Dashes started by Pick since construction (not those of the bubble reaction).
   uint32_t DashCount() const { return m_dashes; }
-  // Pellets a quarter of the way into the tank box under the click.
+  // Pellets a quarter of the way into the tank box under the click, with the model stored under the
+  // food type's key (nothing drops while there is none).
+  bool DropFood(int type, float x, float y, const Matrix4& projection, const Matrix4& view);
+  // The same with a model the caller keeps alive while its pellets are in the tank.
   bool DropFood(int type, const CFoodModel* model, float x, float y, const Matrix4& projection, const Matrix4& view);
+
+  // The model map. A loaded model (null: the load failed, nothing changes) is stored under the key and
+  // a model stored there before is deleted; pellets of the deleted model leave the tank with it, and
+  // the food manager stops using it. True when the model was stored.
+  bool LoadModel(int key, std::unique_ptr<CWorldModel> model);
+  const CWorldModel* FindModel(int key) const;
+  // Deletes the model under the key (its pellets leave the tank); false when there is none.
+  bool RemoveModel(int key);
+  const std::map<int, std::unique_ptr<CWorldModel>>& Models() const { return m_models; }
 
   const std::vector<std::shared_ptr<CFish>>& FishList() const { return m_fish; }
   // The fish in drawing order: far to near, by the frame's z, larger first.
@@ -71,6 +85,9 @@ private:
     std::unique_ptr<Vec3[]> positions;
     std::unique_ptr<uint16_t[]> indices;
   };
+  void ForgetModel(const CWorldModel& model);
+
+  std::map<int, std::unique_ptr<CWorldModel>> m_models;
   std::vector<std::shared_ptr<CFish>> m_fish;
   std::vector<ObstacleMesh> m_obstacleMeshes;
   Vec3 m_bubbleColumn;

@@ -86,6 +86,19 @@ void CFoodManager::Bite(CFoodPellet& pellet)
   pellet.MarkEaten();
 }
 
+void CFoodManager::Forget(const CFoodModel* model)
+{
+  if (m_model == model)
+    m_model = nullptr;
+  // A fish still chasing one holds a reference: marked eaten, a late bite does not count it.
+  for (const auto& p : m_pellets)
+    if (p->Model() == model)
+      p->MarkEaten();
+  m_pellets.erase(std::remove_if(m_pellets.begin(), m_pellets.end(),
+                                 [model](const auto& p) { return p->Model() == model; }),
+                  m_pellets.end());
+}
+
 std::shared_ptr<CFoodPellet> CFoodManager::Nearest(const Vec3& p) const
 {
   std::shared_ptr<CFoodPellet> best;

@@ -40,6 +40,8 @@ public:
   // A fish bit the pellet: it is marked eaten (it leaves the list at the next Update). A pellet counts
   // once, however many fish bite it before it leaves.
   void Bite(CFoodPellet& pellet);
+  // The model is going away: its pellets leave the list now, and it stops being the current model.
+  void Forget(const CFoodModel* model);
   // Pellets bitten by fish since construction (not those lost to obstacles or the floor).
   uint32_t BittenCount() const { return m_bitten; }
 

@@ -277,6 +277,80 @@ TEST(FishWorld, DropFoodQuarterWayIntoTheBox)
   EXPECT_EQ(f.world.Food().Count(), 3);
 }
 
+// A drawable that reports its deletion.
+struct CountedDrawable {
+  int* deleted;
+  explicit CountedDrawable(int* d) : deleted(d) {}
+  ~CountedDrawable() { ++*deleted; }
+};
+
+std::unique_ptr<CWorldModel> CountedModel(int* deleted, float half = 1.0f)
+{
+  return std::make_unique<CWorldModelOf<CountedDrawable>>(std::make_unique<CountedDrawable>(deleted),
+                                                          Vec3{-half, -half, -half}, Vec3{half, half, half});
+}
+
+TEST(FishWorld, ModelMapStoresReplacesAndOwnsItsModels)
+{
+  int deleted = 0;
+  {
+    FishFixture f;
+    EXPECT_EQ(f.world.FindModel(0), nullptr);
+    EXPECT_FALSE(f.world.LoadModel(0, nullptr));  // a failed load changes nothing
+    ASSERT_TRUE(f.world.LoadModel(0, CountedModel(&deleted)));
+    const CWorldModel* first = f.world.FindModel(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->Food().drawable, nullptr);
+    EXPECT_EQ(first->Food().boxMax.x, 1.0f);
+    EXPECT_FALSE(f.world.LoadModel(0, nullptr));
+    EXPECT_EQ(f.world.FindModel(0), first);
+    ASSERT_TRUE(f.world.LoadModel(5, CountedModel(&deleted, 2.0f)));
+    EXPECT_EQ(f.world.FindModel(5)->Food().boxMax.x, 2.0f);
+    EXPECT_EQ(f.world.FindModel(1), nullptr);
+    // Storing under a used key deletes the old model.
+    ASSERT_TRUE(f.world.LoadModel(0, CountedModel(&deleted, 3.0f)));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(f.world.FindModel(0)->Food().boxMax.x, 3.0f);
+    EXPECT_TRUE(f.world.RemoveModel(5));
+    EXPECT_FALSE(f.world.RemoveModel(5));
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(f.world.Models().size(), 1u);
+  }
+  EXPECT_EQ(deleted, 3);  // the world deletes the rest
+}
+
+TEST(FishWorld, DropFoodUsesTheModelStoredUnderItsType)
+{
+  FishFixture f;
+  Camera cam;
+  int deleted = 0;
+  // No model under the key: nothing drops.
+  EXPECT_FALSE(f.world.DropFood(0, 0.0f, 0.0f, cam.projection, cam.view));
+  ASSERT_TRUE(f.world.LoadModel(0, CountedModel(&deleted)));
+  ASSERT_TRUE(f.world.LoadModel(2, CountedModel(&deleted)));
+  ASSERT_TRUE(f.world.DropFood(0, 0.0f, 0.0f, cam.projection, cam.view));
+  ASSERT_EQ(f.world.Food().Count(), 3);
+  EXPECT_EQ(f.world.Food().Pellets()[0]->Model(), &f.world.FindModel(0)->Food());
+  ASSERT_TRUE(f.world.DropFood(2, 0.0f, 0.0f, cam.projection, cam.view));
+  ASSERT_EQ(f.world.Food().Count(), 13);  // type 2 drops ten
+  EXPECT_EQ(f.world.Food().Pellets()[12]->Model(), &f.world.FindModel(2)->Food());
+  EXPECT_FALSE(f.world.DropFood(1, 0.0f, 0.0f, cam.projection, cam.view));
+  EXPECT_EQ(f.world.Food().Count(), 13);
+  // Replacing model 0 takes its pellets out of the tank (they must not point at a deleted model), marks
+  // them eaten for a fish still chasing one, and leaves the other type's pellets.
+  const auto chased = f.world.Food().Pellets()[0];
+  ASSERT_TRUE(f.world.LoadModel(0, CountedModel(&deleted)));
+  EXPECT_EQ(f.world.Food().Count(), 10);
+  EXPECT_TRUE(chased->Eaten());
+  for (const auto& p : f.world.Food().Pellets())
+    EXPECT_EQ(p->Model(), &f.world.FindModel(2)->Food());
+  // The manager's current model was type 2's; removing it leaves no current model.
+  ASSERT_TRUE(f.world.RemoveModel(2));
+  EXPECT_EQ(f.world.Food().Count(), 0);
+  EXPECT_FALSE(f.world.Food().Drop({0, 50, 0}));
+  EXPECT_EQ(f.world.Food().BittenCount(), 0u);
+}
+
 TEST(FishWorld, PickDashesTheNearestFishUnderTheCursor)
 {
   FishFixture f;
