@@ -1,0 +1,492 @@
+// lr_frame_probe_bench: how smoothly and how cheaply the aquarium draws the default scene in a window.
+//
+// Starts "Lumareef.scr -r Launch" from the program folder with a fresh settings key (only "Window pos"
+// written, so the default scene shows in a window of the given client width), waits for the window and
+// its first frames, then for the given span asks the window for its "Lumareef Frames Presented" count
+// about every millisecond and notes the time of every change: the differences are the frame intervals.
+// Over the same span it reads the child's processor time (user + kernel). It prints the median and
+// 95th-percentile frame time, frames per second and processor time per frame (and as a share of one
+// core), as text or with --json as one JSON object, then asks the aquarium to close and waits for it.
+//
+// The sampling is not free for the product: the count message is answered on the aquarium's own
+// window thread, so every sample wakes its message loop for a moment, and that time is in the
+// processor figures too (a longer --interval-ms lowers it, at the price of coarser frame times).
+//
+// Processor time: on Windows GetProcessTimes of the child. Under Wine that counts only the time Wine
+// itself books for the process's Windows threads (next to nothing), while the drawing runs in the
+// software rasteriser's own threads; so under Wine the probe finds the child's Unix process (the
+// newest one of the same Wine prefix running the program) and reads the whole process's time from
+// /proc.
+//
+// The user's own settings key is copied aside first and put back afterwards (also after a probe that
+// was killed, at its next run).
+#include "FrameStats.h"
+#include "Harness.h"
+
+#include <mmsystem.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
+const char* const kBackupKey = "Software\\Tidewick\\Lumareef (frame probe backup)";
+const char* const kAquariumClass = "Lumareef Class";
+const UINT kCloseRequest = WM_APP + 5;
+const DWORD kStartTimeoutMs = 30000;
+
+struct SOptions {
+  double seconds = 20;
+  double warmupSeconds = 2;
+  int intervalMs = 1;
+  int width = 640;
+  bool json = false;
+  bool closeOthers = false;
+};
+
+void Usage()
+{
+  std::fprintf(stderr,
+               "usage: lr_frame_probe_bench [--seconds N] [--warmup N] [--interval-ms N] [--width N]\n"
+               "                            [--json] [--close-others]\n"
+               "  --seconds N      span sampled (default 20)\n"
+               "  --warmup N       seconds of frames before the span starts (default 2)\n"
+               "  --interval-ms N  pause between samples of the frame count (default 1)\n"
+               "  --width N        client width of the window, height 3/4 of it (default 640)\n"
+               "  --json           the figures as one JSON object\n"
+               "  --close-others   close aquarium windows already running instead of giving up\n");
+}
+
+bool ParseNumber(const char* text, double low, double high, double* value)
+{
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(v >= low && v <= high))
+    return false;
+  *value = v;
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, SOptions* o)
+{
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    double v = 0;
+    if (a == "--json") {
+      o->json = true;
+    } else if (a == "--close-others") {
+      o->closeOthers = true;
+    } else if (a == "--seconds" && hasValue && ParseNumber(argv[++i], 0.5, 3600, &v)) {
+      o->seconds = v;
+    } else if (a == "--warmup" && hasValue && ParseNumber(argv[++i], 0, 600, &v)) {
+      o->warmupSeconds = v;
+    } else if (a == "--interval-ms" && hasValue && ParseNumber(argv[++i], 0, 1000, &v)) {
+      o->intervalMs = int(v);
+    } else if (a == "--width" && hasValue && ParseNumber(argv[++i], 160, 4096, &v)) {
+      o->width = int(v);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER frequency)
+{
+  return double(b.QuadPart - a.QuadPart) / double(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now()
+{
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t;
+}
+
+bool UnderWine()
+{
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// A whole file of the host's /proc (whose files report no size), at most 1 MB.
+bool ReadProcFile(const std::string& path, std::string* text)
+{
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  text->clear();
+  char buffer[4096];
+  DWORD got = 0;
+  while (text->size() < (1u << 20) && ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    text->append(buffer, got);
+  CloseHandle(file);
+  return true;
+}
+
+// The WINEPREFIX entry of this probe's own Unix environment ("WINEPREFIX=..."), empty without one.
+std::string OwnWinePrefixEntry()
+{
+  std::string environment;
+  if (!ReadProcFile(e2e::ToWindowsPath("/proc/self/environ"), &environment))
+    return {};
+  const std::string name = "WINEPREFIX=";
+  size_t at = (std::string(1, '\0') + environment).find(std::string(1, '\0') + name);
+  if (at == std::string::npos)
+    return {};
+  return environment.substr(at, environment.find('\0', at) - at);
+}
+
+// Field `index` (1-based, as in proc(5)) of a /proc stat line as a number; the command name in
+// parentheses may hold spaces, so counting starts after its closing parenthesis with field 3.
+bool StatField(const std::string& stat, int index, unsigned long long* value)
+{
+  size_t at = stat.rfind(')');
+  if (at == std::string::npos || index < 3)
+    return false;
+  const char* p = stat.c_str() + at + 1;
+  for (int field = 3; field < index; ++field) {
+    while (*p == ' ')
+      ++p;
+    while (*p != ' ' && *p != '\0')
+      ++p;
+  }
+  char* end = nullptr;
+  *value = std::strtoull(p, &end, 10);
+  return end != p;
+}
+
+// The /proc folder of the child's Unix process: the newest process of this Wine prefix whose command
+// line names the program (one aquarium per prefix runs at a time); empty when there is none.
+std::string FindHostProcess(const char* program)
+{
+  const std::string proc = e2e::ToWindowsPath("/proc/");
+  const std::string prefixEntry = OwnWinePrefixEntry();
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((proc + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return {};
+  std::string result;
+  unsigned long long newest = 0;
+  do {
+    const std::string name = found.cFileName;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const std::string folder = proc + name + "\\";
+    std::string environment, commandLine, stat;
+    unsigned long long started = 0;
+    if (!ReadProcFile(folder + "cmdline", &commandLine) || commandLine.find(program) == std::string::npos ||
+        !ReadProcFile(folder + "environ", &environment) ||
+        (!prefixEntry.empty() && (std::string(1, '\0') + environment).find(std::string(1, '\0') + prefixEntry + '\0') ==
+                                     std::string::npos) ||
+        !ReadProcFile(folder + "stat", &stat) || !StatField(stat, 22, &started) || started < newest)
+      continue;
+    newest = started;
+    result = folder;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return result;
+}
+
+// User + kernel time of the Unix process in seconds (fields 14 and 15 of its stat, in clock ticks of
+// 1/100 s, which Linux uses for every process); negative when it cannot be read.
+double HostProcessorSeconds(const std::string& folder)
+{
+  std::string stat;
+  unsigned long long user = 0, system = 0;
+  if (!ReadProcFile(folder + "stat", &stat) || !StatField(stat, 14, &user) || !StatField(stat, 15, &system))
+    return -1;
+  return double(user + system) / 100;
+}
+
+// Where the child's processor time comes from.
+struct SCpuSource {
+  HANDLE process = nullptr;
+  std::string hostFolder;  // /proc folder of the child under Wine, else empty
+};
+
+// The same for the Unix process's main thread, which runs the aquarium's window, message loop and
+// scene (the rest is Wine's command stream thread and the software rasteriser's threads).
+double HostMainThreadSeconds(const std::string& folder)
+{
+  const std::string pid = folder.substr(0, folder.size() - 1);
+  return HostProcessorSeconds(folder + "task\\" + pid.substr(pid.find_last_of('\\') + 1) + "\\");
+}
+
+// User + kernel time of a process in seconds; negative when it cannot be read.
+double ProcessorSeconds(const SCpuSource& source)
+{
+  if (!source.hostFolder.empty())
+    return HostProcessorSeconds(source.hostFolder);
+  HANDLE process = source.process;
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+    return -1;
+  auto ticks = [](FILETIME t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return double(ticks(kernel) + ticks(user)) * 100e-9;  // FILETIME counts 100 ns
+}
+
+bool KeyCopy(const char* from, const char* to)
+{
+  HKEY source = nullptr, target = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, from, 0, KEY_READ, &source) != ERROR_SUCCESS)
+    return false;
+  bool ok = RegCreateKeyExA(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target,
+                            nullptr) == ERROR_SUCCESS &&
+            RegCopyTreeA(source, nullptr, target) == ERROR_SUCCESS;
+  if (target != nullptr)
+    RegCloseKey(target);
+  RegCloseKey(source);
+  return ok;
+}
+
+// Puts a backup left by an earlier probe back in place; then copies the current key aside.
+bool SetAsideSettings(bool* hadSettings)
+{
+  if (e2e::KeyExists(HKEY_CURRENT_USER, kBackupKey)) {
+    if (!e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey) || !KeyCopy(kBackupKey, kSettingsKey) ||
+        !e2e::DeleteKeyTree(HKEY_CURRENT_USER, kBackupKey))
+      return false;
+  }
+  *hadSettings = e2e::KeyExists(HKEY_CURRENT_USER, kSettingsKey);
+  if (*hadSettings && !KeyCopy(kSettingsKey, kBackupKey))
+    return false;
+  return e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+bool RestoreSettings(bool hadSettings)
+{
+  if (!e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey))
+    return false;
+  if (!hadSettings)
+    return true;
+  return KeyCopy(kBackupKey, kSettingsKey) && e2e::DeleteKeyTree(HKEY_CURRENT_USER, kBackupKey);
+}
+
+struct SSampling {
+  std::vector<double> intervalsMs;
+  size_t frames = 0;
+  size_t samples = 0;
+  size_t skips = 0;     // changes by more than one frame between two samples
+  size_t failures = 0;  // samples without an answer
+  double seconds = 0;
+  double cpuSeconds = 0;
+  double mainThreadSeconds = -1;  // under Wine only
+  bool cpuKnown = false;
+  const char* cpuSource = "GetProcessTimes";
+};
+
+bool FrameCount(HWND window, UINT message, LRESULT* count)
+{
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(window, message, 0, 0, SMTO_NORMAL, 2000, &result))
+    return false;
+  *count = LRESULT(result);
+  return true;
+}
+
+// Samples the count until `seconds` have passed. The span runs from the first change seen to the last
+// one, so that it holds whole frame intervals only; the processor time is read at both ends too.
+bool Sample(HWND window, const SCpuSource& cpuSource, UINT message, const SOptions& o, SSampling* s)
+{
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  LRESULT last = 0;
+  if (!FrameCount(window, message, &last))
+    return false;
+  const LARGE_INTEGER start = Now();
+  LARGE_INTEGER firstChange = {}, lastChange = {};
+  double cpuFirst = -1, cpuLast = -1, mainFirst = -1, mainLast = -1;
+  LRESULT countFirst = 0, countLast = 0;
+  bool started = false;
+  while (Seconds(start, Now(), frequency) < o.seconds) {
+    if (o.intervalMs > 0)
+      Sleep(DWORD(o.intervalMs));
+    LRESULT count = 0;
+    ++s->samples;
+    if (!FrameCount(window, message, &count)) {
+      if (!IsWindow(window))
+        return false;
+      ++s->failures;
+      continue;
+    }
+    if (count == last)
+      continue;
+    const LARGE_INTEGER t = Now();
+    const double cpu = ProcessorSeconds(cpuSource);
+    const double main = cpuSource.hostFolder.empty() ? -1 : HostMainThreadSeconds(cpuSource.hostFolder);
+    if (count < last)
+      return false;  // the count never goes back
+    if (started) {
+      // Frames that came between two samples share the time evenly.
+      const LRESULT step = count - last;
+      const double ms = 1000 * Seconds(lastChange, t, frequency) / double(step);
+      for (LRESULT k = 0; k < step; ++k)
+        s->intervalsMs.push_back(ms);
+      if (step > 1)
+        ++s->skips;
+    } else {
+      started = true;
+      firstChange = t;
+      cpuFirst = cpu;
+      mainFirst = main;
+      countFirst = count;
+    }
+    lastChange = t;
+    cpuLast = cpu;
+    mainLast = main;
+    countLast = count;
+    last = count;
+  }
+  if (!started)
+    return true;
+  s->frames = size_t(countLast - countFirst);
+  s->seconds = Seconds(firstChange, lastChange, frequency);
+  s->cpuKnown = cpuFirst >= 0 && cpuLast >= 0;
+  s->cpuSeconds = s->cpuKnown ? cpuLast - cpuFirst : 0;
+  if (mainFirst >= 0 && mainLast >= 0)
+    s->mainThreadSeconds = mainLast - mainFirst;
+  return true;
+}
+
+void Print(const SOptions& o, const SFrameFigures& f, const SSampling& s, SIZE client)
+{
+  // The main thread's share, per frame and of one core; negative when unknown.
+  const bool mainKnown = s.mainThreadSeconds >= 0 && f.frames > 0 && f.seconds > 0;
+  const double mainMsPerFrame = mainKnown ? 1000 * s.mainThreadSeconds / double(f.frames) : -1;
+  const double mainPercent = mainKnown ? 100 * s.mainThreadSeconds / f.seconds : -1;
+  if (o.json) {
+    std::printf("{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.3f, \"median_ms\": %.3f, "
+                "\"p95_ms\": %.3f, \"min_ms\": %.3f, \"max_ms\": %.3f, \"cpu_ms_per_frame\": %.3f, "
+                "\"cpu_percent_of_core\": %.3f, \"cpu_known\": %s, \"cpu_source\": \"%s\", ",
+                f.frames, f.seconds, f.framesPerSecond, f.medianMs, f.p95Ms, f.minMs, f.maxMs,
+                f.cpuMsPerFrame, f.cpuPercentOfCore, s.cpuKnown ? "true" : "false", s.cpuSource);
+    if (mainKnown)
+      std::printf("\"main_thread_cpu_ms_per_frame\": %.3f, \"main_thread_percent_of_core\": %.3f, ",
+                  mainMsPerFrame, mainPercent);
+    std::printf("\"client_width\": %ld, \"client_height\": %ld, \"interval_ms\": %d, "
+                "\"samples\": %zu, \"skipped_frames\": %zu, \"unanswered_samples\": %zu}\n",
+                client.cx, client.cy, o.intervalMs, s.samples, s.skips, s.failures);
+    return;
+  }
+  std::printf("Default scene in a %ld x %ld window, %.1f s sampled every %d ms (%zu samples)\n",
+              client.cx, client.cy, f.seconds, o.intervalMs, s.samples);
+  std::printf("  frames                %zu (%.1f per second)\n", f.frames, f.framesPerSecond);
+  std::printf("  frame time            median %.2f ms, 95th percentile %.2f ms (%.2f to %.2f)\n",
+              f.medianMs, f.p95Ms, f.minMs, f.maxMs);
+  if (s.cpuKnown)
+    std::printf("  processor time        %.2f ms per frame, %.1f %% of one core (whole process, %s)\n",
+                f.cpuMsPerFrame, f.cpuPercentOfCore, s.cpuSource);
+  else
+    std::printf("  processor time        not readable\n");
+  if (mainKnown)
+    std::printf("  of which main thread  %.2f ms per frame, %.1f %% of one core\n", mainMsPerFrame,
+                mainPercent);
+  if (s.skips || s.failures)
+    std::printf("  %zu times more than one frame between samples, %zu samples unanswered\n", s.skips,
+                s.failures);
+}
+
+int Fail(const char* what)
+{
+  std::fprintf(stderr, "lr_frame_probe_bench: %s\n", what);
+  return 1;
+}
+
+int Probe(const SOptions& o)
+{
+  const UINT countMessage = RegisterWindowMessageA("Lumareef Frames Presented");
+  if (e2e::FindAppWindow(kAquariumClass, nullptr) != nullptr) {
+    if (!o.closeOthers)
+      return Fail("an aquarium is already running (it would take the new start over); close it "
+                  "or pass --close-others");
+    if (!e2e::CloseAllWindows(kAquariumClass, nullptr, 10000))
+      return Fail("the running aquarium did not close");
+  }
+  const std::string windowPos = "10 20 " + std::to_string(o.width) + " 1";
+  if (!e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", windowPos))
+    return Fail("cannot write the settings key");
+
+  e2e::CProcesses processes;
+  const DWORD id = processes.Start(e2e::ProgramFile(), "-r Launch");
+  if (id == 0)
+    return Fail(("cannot start " + e2e::ProgramFile()).c_str());
+  HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeoutMs, id);
+  if (window == nullptr)
+    return Fail("no aquarium window appeared");
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
+  if (process == nullptr)
+    return Fail("cannot open the aquarium's process");
+
+  SCpuSource cpuSource;
+  cpuSource.process = process;
+  SSampling s;
+  if (UnderWine()) {
+    cpuSource.hostFolder = FindHostProcess("Lumareef.scr");
+    s.cpuSource = "/proc";
+    if (cpuSource.hostFolder.empty())
+      cpuSource.process = nullptr;  // Wine's own figure would be far too low: none rather than that
+  }
+
+  int rc = 0;
+  LRESULT frames = 0;
+  const DWORD waitStart = GetTickCount();
+  while (FrameCount(window, countMessage, &frames) && frames == 0 &&
+         GetTickCount() - waitStart < kStartTimeoutMs)
+    Sleep(20);
+  RECT client = {};
+  GetClientRect(window, &client);
+  const SIZE size = {client.right - client.left, client.bottom - client.top};
+  if (frames == 0) {
+    rc = Fail("the aquarium presented no frame");
+  } else {
+    Sleep(DWORD(o.warmupSeconds * 1000));
+    if (!Sample(window, cpuSource, countMessage, o, &s))
+      rc = Fail("the aquarium stopped answering the frame count");
+    else if (s.frames == 0)
+      rc = Fail("no frame was presented during the span");
+  }
+  if (rc == 0) {
+    const SFrameFigures f = ComputeFigures(s.intervalsMs, s.frames, s.seconds, s.cpuSeconds);
+    Print(o, f, s, size);
+    std::fflush(stdout);
+  }
+
+  DWORD exitCode = 1;
+  if (!e2e::Send(window, kCloseRequest, 0, 0, 10000) || !processes.WaitForExit(id, 15000, &exitCode)) {
+    e2e::Post(window, WM_CLOSE);
+    if (!processes.WaitForExit(id, 5000, &exitCode) && rc == 0)
+      rc = Fail("the aquarium did not close");
+  } else if (exitCode != 0 && rc == 0) {
+    rc = Fail("the aquarium ended with an error");
+  }
+  CloseHandle(process);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  SOptions o;
+  if (!ParseOptions(argc, argv, &o)) {
+    Usage();
+    return 2;
+  }
+  bool hadSettings = false;
+  if (!SetAsideSettings(&hadSettings))
+    return Fail("cannot set the user's settings key aside");
+  // Sleep(1) sleeps about a millisecond only with the finer system timer.
+  timeBeginPeriod(1);
+  int rc = Probe(o);
+  timeEndPeriod(1);
+  if (!RestoreSettings(hadSettings))
+    rc = Fail("cannot put the user's settings key back");
+  return rc;
+}
