@@ -1,6 +1,7 @@
-// Properties of long seeded runs with the shipped tank "Tank0000" and shipped species: the fish stay
-// in the tank box, do not swim through the collision meshes, and a hungry fish reaches and bites a
-// pellet dropped into the tank.
+// Properties of long seeded runs with the four shipped tanks and the shipped species: the fish stay in
+// the tank box, do not swim through the collision meshes, and a hungry fish reaches and bites a pellet
+// dropped into the tank. The exact-repeat check runs over a generated world, so that changes to the
+// shipped art do not move it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "content/fish/FishPackages.h"
 #include "content/tank/TankPackage.h"
+#include "content/tank/TankScenes.h"
 #include "mesh/MeshModelData.h"
 #include "package/VmfPackage.h"
 #include "platform/Random.h"
@@ -30,26 +32,27 @@ struct ShippedSpeciesData {
   std::shared_ptr<MeshModelData> model;
 };
 
-// Built once for the whole test program (the content is deterministic).
-const std::vector<uint8_t>& TankBytes()
+// Built once per tank for the whole test program (the content is deterministic).
+const std::vector<uint8_t>& TankBytes(int tank)
 {
-  static std::vector<uint8_t> bytes;
-  if (bytes.empty()) {
+  static std::vector<uint8_t> bytes[content::kTankCount];
+  std::vector<uint8_t>& b = bytes[tank];
+  if (b.empty()) {
     std::string error;
-    EXPECT_TRUE(content::BuildTankPackage(0, bytes, error)) << error;
+    EXPECT_TRUE(content::BuildTankPackage(tank, b, error)) << error;
   }
-  return bytes;
+  return b;
 }
 
+// Every shipped species that builds and loads.
 const std::vector<ShippedSpeciesData>& Species()
 {
   static std::vector<ShippedSpeciesData> all;
   if (all.empty()) {
-    const auto& shipped = ShippedSpecies();
-    for (size_t i = 0; i < shipped.size() && i < 5; ++i) {
+    for (const FishSpecies& species : ShippedSpecies()) {
       std::vector<FishMember> members;
       std::string error;
-      if (!BuildFishMembers(shipped[i], members, error))
+      if (!BuildFishMembers(species, members, error))
         continue;
       ShippedSpeciesData s;
       for (const FishMember& m : members) {
@@ -73,26 +76,26 @@ struct ShippedWorld {
   CSimClock clock{[this] { return ms; }};
   CFishWorld world{clock};
 
-  // Each species `copies` times; with `parts` each model gets its part motion as species packages do.
-  explicit ShippedWorld(unsigned seed, int copies = 2, bool parts = false)
+  // Every shipped species at its "Att.txt" count in the tank; with `parts` each model gets its part
+  // motion as species packages do.
+  explicit ShippedWorld(unsigned seed, int tankNumber = 0, bool parts = false)
   {
     CNamePool::Instance().Reset();
     SeedRand(seed);
     CVmfPackage tank;
-    const auto& bytes = TankBytes();
-    EXPECT_TRUE(tank.Open("Tank0000", 1, bytes.data(), bytes.size()));
+    const auto& bytes = TankBytes(tankNumber);
+    EXPECT_TRUE(tank.Open(content::TankPackageName(tankNumber).c_str(), 1, bytes.data(), bytes.size()));
     EXPECT_TRUE(LoadTankEnvironment(tank, world));
     int id = 1000;
-    for (const auto& s : Species())
-      for (int copy = 0; copy < copies; ++copy) {
-        auto model = std::make_shared<MeshModelData>(*s.model);
-        if (!parts) {
-          world.AddSpeciesFromModel(s.att.data(), s.att.size(), model, ++id);
-          continue;
-        }
-        CPartMotion motion(*model);
-        world.AddSpeciesFromModel(s.att.data(), s.att.size(), model, ++id, &motion);
+    for (const auto& s : Species()) {
+      auto model = std::make_shared<MeshModelData>(*s.model);
+      if (!parts) {
+        world.AddSpeciesFromModel(s.att.data(), s.att.size(), model, ++id);
+        continue;
       }
+      CPartMotion motion(*model);
+      world.AddSpeciesFromModel(s.att.data(), s.att.size(), model, ++id, &motion);
+    }
   }
   void Step()
   {
@@ -101,10 +104,13 @@ struct ShippedWorld {
   }
 };
 
-TEST(ShippedWorld, FishStayInTheTankAndOutOfTheCollisionMeshes)
+class ShippedTank : public ::testing::TestWithParam<int> {};
+
+// A minute of simulated time in each shipped tank with every shipped species.
+TEST_P(ShippedTank, FishStayInTheTankAndOutOfTheCollisionMeshes)
 {
-  ShippedWorld w(12345);
-  ASSERT_GE(w.world.FishList().size(), 5u);
+  ShippedWorld w(12345 + GetParam(), GetParam());
+  ASSERT_GE(w.world.FishList().size(), Species().size());
   ASSERT_FALSE(w.world.Obstacles().empty());
   const CBounds box = *w.world.Bounds();
   // The head's path of each step, tested against the collision meshes.
@@ -139,34 +145,45 @@ TEST(ShippedWorld, FishStayInTheTankAndOutOfTheCollisionMeshes)
       ++fishSteps;
     }
   }
-  std::printf("%d fish-steps, %d head paths through a collision mesh\n", fishSteps, crossings);
+  std::printf("tank %d: %zu fish, %zu obstacles, %d fish-steps, %d outside, %d head paths through a collision mesh\n",
+              GetParam(), w.world.FishList().size(), w.world.Obstacles().size(), fishSteps, outside, crossings);
   EXPECT_EQ(outside, 0);
   // The probe turns fish before they reach a rock; a graze of the head's path along a surface is rare.
   EXPECT_LE(crossings, fishSteps / 1000) << crossings << " of " << fishSteps;
 }
 
-TEST(ShippedWorld, HungryFishBitesADroppedPellet)
+// Hungry fish and food dropped over the middle of the tank (again whenever the pellets were all lost
+// to the rocks or the floor): a fish reaches and bites a pellet within a minute.
+TEST_P(ShippedTank, HungryFishBitesADroppedPellet)
 {
-  ShippedWorld w(777);
+  ShippedWorld w(777 + GetParam(), GetParam());
   for (const auto& fish : w.world.FishList())
     fish->personality->satiety = 0.1f;
   const CBounds box = *w.world.Bounds();
   CFoodModel model{{-4, -4, -4}, {4, 4, 4}, nullptr};
   w.world.Food().SetModel(&model, 0);
-  ASSERT_TRUE(w.world.Food().Drop((box.min + box.max) * 0.5f + Vec3{0, (box.max.y - box.min.y) * 0.3f, 0}));
+  const Vec3 drop = (box.min + box.max) * 0.5f + Vec3{0, (box.max.y - box.min.y) * 0.3f, 0};
+  int drops = 0, step = 0;
+  bool satietyRose = false;
   std::vector<float> before;
-  bool bitten = false;
-  for (int step = 0; step < 60 * 60 && !bitten; ++step) {
+  for (; step < 60 * 60 && w.world.Food().BittenCount() == 0; ++step) {
+    if (w.world.Food().Count() == 0) {
+      ASSERT_TRUE(w.world.Food().Drop(drop));
+      ++drops;
+    }
     before.clear();
     for (const auto& fish : w.world.FishList())
       before.push_back(fish->personality->satiety);
     w.Step();
     for (size_t i = 0; i < before.size(); ++i)
-      bitten |= w.world.FishList()[i]->personality->satiety > before[i] + 0.4f;
+      satietyRose |= w.world.FishList()[i]->personality->satiety > before[i] + 0.4f;
   }
-  EXPECT_TRUE(bitten);
+  std::printf("tank %d: first bite after %.1f s, %d drops\n", GetParam(), step / 60.0, drops);
   EXPECT_GT(w.world.Food().BittenCount(), 0u);
+  EXPECT_TRUE(satietyRose);  // the bite fed the fish
 }
+
+INSTANTIATE_TEST_SUITE_P(FourTanks, ShippedTank, ::testing::Range(0, content::kTankCount));
 
 // FNV-1a over the bits of the floats, so that any change in any result changes the hash.
 struct BitHash {
@@ -249,9 +266,9 @@ TEST(SyntheticWorld, SeededRunRepeatsExactly)
 TEST(ShippedWorld, SeededRunsRepeatEachOther)
 {
   auto run = [](unsigned seed) {
-    ShippedWorld w(seed, 1, true);
+    ShippedWorld w(seed, 0, true);
     w.world.lighting = true;
-    EXPECT_GE(w.world.FishList().size(), 5u);
+    EXPECT_GE(w.world.FishList().size(), Species().size());
     for (int step = 0; step < 5 * 60; ++step)
       w.Step();
     return HashFish(w.world);
