@@ -27,9 +27,10 @@ std::vector<uint32_t> ComposeCursorImage(const uint32_t* sheet, int sheetWidth, 
   return image;
 }
 
-GfxResult SetDeviceCursor(IGfxDevice* device, const std::vector<uint32_t>& pixels, int size)
+GfxResult CreateCursorSurface(IGfxDevice* device, const std::vector<uint32_t>& pixels, int size,
+                              CGfxPtr<IGfxSurface>* out)
 {
-  if (!device || size <= 0 || pixels.size() != size_t(size) * size_t(size))
+  if (!device || !out || size <= 0 || pixels.size() != size_t(size) * size_t(size))
     return GFX_E_INVALIDCALL;
   CGfxPtr<IGfxSurface> surface;
   GfxResult hr = device->CreateImageSurface(uint32_t(size), uint32_t(size), GFX_FMT_A8R8G8B8, surface.Out());
@@ -43,5 +44,18 @@ GfxResult SetDeviceCursor(IGfxDevice* device, const std::vector<uint32_t>& pixel
     std::memcpy(static_cast<uint8_t*>(locked.pBits) + std::ptrdiff_t(y) * locked.Pitch, &pixels[size_t(y) * size_t(size)],
                 size_t(size) * 4);
   surface->UnlockRect();
-  return device->SetCursorProperties(0, 0, surface.Get());
+  *out = std::move(surface);
+  return GFX_OK;
+}
+
+GfxResult SetDeviceCursor(IGfxDevice* device, const std::vector<uint32_t>& pixels, int size, CGfxPtr<IGfxSurface>* kept)
+{
+  CGfxPtr<IGfxSurface> surface;
+  GfxResult hr = CreateCursorSurface(device, pixels, size, &surface);
+  if (GfxFailed(hr))
+    return hr;
+  hr = device->SetCursorProperties(0, 0, surface.Get());
+  if (GfxSucceeded(hr) && kept)
+    *kept = std::move(surface);
+  return hr;
 }

@@ -13,6 +13,10 @@
 std::vector<uint32_t> ComposeCursorImage(const uint32_t* sheet, int sheetWidth, int sheetHeight,
                                          const SCursorSheet& layout, const SCursorCell& cell);
 
-// Creates an A8R8G8B8 image surface of size x size holding `pixels` and sets it as the device cursor
-// (hot spot 0, 0). The device keeps its own reference.
-GfxResult SetDeviceCursor(IGfxDevice* device, const std::vector<uint32_t>& pixels, int size);
+// An A8R8G8B8 image surface of size x size holding `pixels` (rows top first).
+GfxResult CreateCursorSurface(IGfxDevice* device, const std::vector<uint32_t>& pixels, int size,
+                              CGfxPtr<IGfxSurface>* surface);
+// Creates that surface and sets it as the device cursor (hot spot 0, 0). The device keeps its own
+// reference; so does `kept` when given.
+GfxResult SetDeviceCursor(IGfxDevice* device, const std::vector<uint32_t>& pixels, int size,
+                          CGfxPtr<IGfxSurface>* kept = nullptr);

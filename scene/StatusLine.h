@@ -7,8 +7,8 @@
 #include "platform/gfx/GfxTypes.h"
 #include "settings/AppSettings.h"
 
-// The only characters the status line's text object holds glyphs for (besides the space).
-constexpr const char STATUS_GLYPHS[] = "0123456789.:%()abceilmnoprstuvwxBDFGHLMNPRSWX";
+// Every text here must keep to the status line's glyph set (kStatusGlyphSet of
+// package/text/AquariumTexts.h): the text object has no other characters.
 constexpr float VALUE_MESSAGE_SECONDS = 5.0f;
 
 struct SStatusInfo {

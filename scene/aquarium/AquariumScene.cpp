@@ -40,9 +40,10 @@ std::string FishPackageName(int32_t number)
 
 } // namespace
 
-CAquariumScene::CAquariumScene(AppSettings& settings, CSimClock::MillisecondSource milliseconds)
+CAquariumScene::CAquariumScene(AppSettings& settings, CSimClock::MillisecondSource milliseconds,
+                               IFontRasterizer& rasterizer)
     : m_settings(settings), m_clock(std::move(milliseconds)), m_world(m_clock), m_link(m_world),
-      m_tank(settings, m_link), m_population(settings, *this)
+      m_tank(settings, m_link), m_population(settings, *this), m_overlay(rasterizer)
 {
 }
 
@@ -59,7 +60,7 @@ void CAquariumScene::SetSources(const std::string& folder, CVmfPackage* system)
 }
 
 GfxResult CAquariumScene::Load(IGfxDevice* device, const SGfxCaps& caps, uint32_t width, uint32_t height,
-                               RunMode mode)
+                               RunMode mode, bool fullScreen)
 {
   if (!device)
     return GFX_E_INVALIDCALL;
@@ -77,6 +78,9 @@ GfxResult CAquariumScene::Load(IGfxDevice* device, const SGfxCaps& caps, uint32_
     m_bubblesAdditive = bubble.additive;
     m_bubbleTexture = m_textures.GetFromPackage(*m_system, bubble.member, 0);
     LoadFood();
+    const GfxResult hr = m_overlay.Load(device, *m_system, m_textures, mode, fullScreen);
+    if (GfxFailed(hr))
+      return hr;
   }
   return LoadTank(width, height, true, mode);
 }
@@ -136,7 +140,20 @@ GfxResult CAquariumScene::LoadTank(uint32_t width, uint32_t height, bool restart
   return GFX_OK;
 }
 
-GfxResult CAquariumScene::Restore(uint32_t width, uint32_t height)
+GfxResult CAquariumScene::ReloadFromSettings(uint32_t width, uint32_t height, RunMode mode, bool fullScreen)
+{
+  if (!m_device)
+    return GFX_E_INVALIDCALL;
+  m_world.RemoveAllFish();
+  const GfxResult hr = LoadTank(width, height, true, mode);
+  if (GfxFailed(hr))
+    return hr;
+  // The water buffers and states belong to the old tank's meshes.
+  Lose();
+  return Restore(width, height, fullScreen);
+}
+
+GfxResult CAquariumScene::Restore(uint32_t width, uint32_t height, bool fullScreen)
 {
   IGfxDevice* d = m_device.Get();
   if (!d)
@@ -158,6 +175,9 @@ GfxResult CAquariumScene::Restore(uint32_t width, uint32_t height)
   if (GfxFailed(hr))
     return hr;
   hr = m_bubbles.Restore(d, m_bubblesAdditive);
+  if (GfxFailed(hr))
+    return hr;
+  hr = m_overlay.Restore(width, height, fullScreen);
   if (GfxFailed(hr))
     return hr;
   return RecordDefaultStates(d, m_caps, &m_defaultStates);
@@ -365,6 +385,59 @@ void CAquariumScene::DrawFood()
   d->SetTransform(GFX_TS_WORLD, &identity);
 }
 
+bool CAquariumScene::Pick(float x, float y)
+{
+  const STankCamera& camera = m_tank.Camera();
+  return m_world.Pick(x, y, camera.projection, camera.view);
+}
+
+bool CAquariumScene::DropFood(float x, float y)
+{
+  const STankCamera& camera = m_tank.Camera();
+  return m_world.DropFood(0, FoodModel(), x, y, camera.projection, camera.view);
+}
+
+void CAquariumScene::LightLockChanged(double now)
+{
+  m_tank.LightLockChanged(now);
+  if (m_background.Restored())
+    m_background.Apply(m_tank.LightColours());
+}
+
+void CAquariumScene::NormalsChanged()
+{
+  m_world.lighting = m_settings.realTimeNormals != 0;
+  if (m_background.Restored())
+    m_background.Apply(m_tank.LightColours());  // the ambient level follows the flag
+}
+
+bool CAquariumScene::FishScreenPosition(size_t index, uint32_t width, uint32_t height, int* x, int* y) const
+{
+  const auto& fish = m_world.FishList();
+  if (index >= fish.size() || width == 0 || height == 0)
+    return false;
+  const STankCamera& camera = m_tank.Camera();
+  // Row vectors: clip = p x view x projection.
+  const Vec3 p = fish[index]->Position();
+  const float in[4] = {p.x, p.y, p.z, 1.0f};
+  float eye[4] = {}, clip[4] = {};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      eye[c] += in[r] * camera.view.m[r][c];
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      clip[c] += eye[r] * camera.projection.m[r][c];
+  if (clip[3] <= 0.0f)
+    return false;
+  const float nx = clip[0] / clip[3], ny = clip[1] / clip[3];
+  if (nx < -1.0f || nx > 1.0f || ny < -1.0f || ny > 1.0f)
+    return false;
+  // The inverse of the click's conversion: x' = 2 x / width - 1, y' = 1 - 2 y / height.
+  *x = int((nx + 1.0f) * 0.5f * float(width));
+  *y = int((1.0f - ny) * 0.5f * float(height));
+  return true;
+}
+
 void CAquariumScene::DrawMesh(const char* name)
 {
   const CMeshNode* mesh = Mesh(name);
@@ -386,10 +459,12 @@ void CAquariumScene::Lose()
     w = SWaterDraw{};
   m_background.Release();
   m_bubbles.Release();
+  m_overlay.Lose();
 }
 
 void CAquariumScene::Unload()
 {
+  m_overlay.Unload();
   ReleaseMeshes();
   m_world.RemoveAllFish();
   m_world.ClearObstacles();

@@ -28,16 +28,20 @@
 #include "scene/FishPopulation.h"
 #include "scene/FishWorldLink.h"
 #include "scene/TankScene.h"
+#include "scene/aquarium/SceneOverlay.h"
 #include "settings/AppSettings.h"
 #include "sim/FishWorld.h"
 #include "sim/SimClock.h"
 
 class CMeshNode;
+class CSceneController;
 
 class CAquariumScene final : private IFishPopulationPort {
  public:
-  // `milliseconds` is the simulation clock's time source.
-  CAquariumScene(AppSettings& settings, CSimClock::MillisecondSource milliseconds);
+  // `milliseconds` is the simulation clock's time source; the overlay's texts are drawn with
+  // `rasterizer` (which must outlive the scene).
+  CAquariumScene(AppSettings& settings, CSimClock::MillisecondSource milliseconds,
+                 IFontRasterizer& rasterizer = SystemFontRasterizer());
   ~CAquariumScene();
   CAquariumScene(const CAquariumScene&) = delete;
   CAquariumScene& operator=(const CAquariumScene&) = delete;
@@ -48,12 +52,17 @@ class CAquariumScene final : private IFishPopulationPort {
   // The texture manager, to be set up for the device before Load.
   CTextureManager& Textures() { return m_textures; }
 
-  // LoadDeviceResources' scene part for a back buffer of width x height. A failure leaves Error() set
-  // ("Failed to load default tank").
-  GfxResult Load(IGfxDevice* device, const SGfxCaps& caps, uint32_t width, uint32_t height, RunMode mode);
+  // LoadDeviceResources' scene part for a back buffer of width x height: textures, food, the overlay
+  // (in the modes that have one), then the tank with its fish. A failure leaves Error() set ("Failed to
+  // load default tank").
+  GfxResult Load(IGfxDevice* device, const SGfxCaps& caps, uint32_t width, uint32_t height, RunMode mode,
+                 bool fullScreen = false);
   // LoadTank(requested settings name, restart) on the loaded device.
   GfxResult LoadTank(uint32_t width, uint32_t height, bool restart, RunMode mode);
-  GfxResult Restore(uint32_t width, uint32_t height);
+  // A settings file was loaded: every fish goes, the candidates and the tank named in the settings
+  // load again with a new population, and the device objects are made again for the new tank.
+  GfxResult ReloadFromSettings(uint32_t width, uint32_t height, RunMode mode, bool fullScreen);
+  GfxResult Restore(uint32_t width, uint32_t height, bool fullScreen = false);
   // StepScene's scene part (lights, water, bubbles); StepWorld is the world's step, false while the
   // world's clock has not yet reached its next tick.
   void Step(double now, float frameTime);
@@ -61,12 +70,32 @@ class CAquariumScene final : private IFishPopulationPort {
   // RenderScene's steps 1 and 2: clears, begins the scene and draws it. True when the scene began; the
   // caller draws its overlay and ends the scene then.
   bool Draw(bool wireFrame);
+  // RenderScene's step 3, inside the scene begun by Draw (only the modes with an overlay draw one).
+  void DrawOverlay(CSceneController& controller, float frameTime) { m_overlay.Draw(controller, frameTime); }
   void Lose();
   void Unload();
   // The minute timer: the random fish renewal. True when the fish were drawn anew.
   bool OnMinuteTimer(RunMode mode, bool minimised) { return m_population.OnMinuteTimer(m_catalogue, mode, minimised); }
   const std::vector<FishInfo>& Catalogue() const { return m_catalogue; }
 
+  // A click in normalised device coordinates through the camera's view and projection: the fish under
+  // it dashes (Pick), or food of type 0 drops into the tank under it (DropFood).
+  bool Pick(float x, float y);
+  bool DropFood(float x, float y);
+  // The settings changed by a key: the bubbles' place (emitter, water flow), amount and power; the
+  // light lock; real-time normals (the world's flag and the ambient level).
+  void BubblePlacementChanged() { m_tank.BubblePlacementChanged(); }
+  void BubbleAmountChanged() { m_tank.BubbleAmountChanged(); }
+  void BubblePowerChanged() { m_tank.BubblePowerChanged(); }
+  void LightLockChanged(double now);
+  void NormalsChanged();
+  // "R": every random slot drawn anew from the candidates.
+  void RefreshRandomFish() { m_population.RefreshRandomFish(m_catalogue); }
+  // Client pixels of the centre of fish `index` (world order) on a width x height back buffer; false
+  // when there is no such fish or it is behind the camera or off screen.
+  bool FishScreenPosition(size_t index, uint32_t width, uint32_t height, int* x, int* y) const;
+
+  CSceneOverlay& Overlay() { return m_overlay; }
   const std::string& Error() const { return m_error; }
   bool FellBackToDefaultTank() const { return m_fellBack; }
   CTankScene& Tank() { return m_tank; }
@@ -126,6 +155,7 @@ class CAquariumScene final : private IFishPopulationPort {
   CTextureItem* m_secondTexture = nullptr;
   bool m_waterColourBlend = true;
 
+  CSceneOverlay m_overlay;  // declared after the texture manager, which holds its tool-bar texture
   CBackgroundLight m_background;
   CBubbleRenderer m_bubbles;
   // The animated water surfaces: their vertices (u, v from the scene's water) in dynamic buffers, with

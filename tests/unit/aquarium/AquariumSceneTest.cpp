@@ -9,11 +9,16 @@
 #include "content/fish/FishPackages.h"
 #include "content/system/SystemPackage.h"
 #include "content/tank/TankPackage.h"
+#include "app/SceneProbe.h"
 #include "scene/BubbleSystem.h"
+#include "scene/CommandTable.h"
+#include "scene/CursorRules.h"
+#include "scene/SceneController.h"
 #include "scene/SceneStates.h"
 #include "scene/ScreenVertex.h"
 #include "scene/TankLoader.h"
 #include "scene/aquarium/AquariumScene.h"
+#include "scene/aquarium/SceneProbeAnswer.h"
 #include "tests/unit/scene/TestSupport.h"
 #include "tests/unit/texture/TextureDevice.h"
 
@@ -281,7 +286,8 @@ TEST_F(AquariumScene, StateBlocksLiveFromRestoreToLose)
   EXPECT_EQ(device->LiveStateBlockCount(), loaded + 5);
   scene.Lose();
   EXPECT_EQ(scene.DefaultStates(), 0u);
-  EXPECT_EQ(device->LiveStateBlockCount(), loaded);
+  // The text objects' blocks (made with their pages at load) go too: nothing lives across a reset.
+  EXPECT_EQ(device->LiveStateBlockCount(), 0u);
 }
 
 TEST_F(AquariumScene, ResetCycleLeavesNoDefaultPoolObjects)
@@ -359,3 +365,126 @@ TEST_F(AquariumScene, FishDrawTheirBodiesWithoutTheirMarkers)
 }
 
 } // namespace
+
+namespace {
+
+// A host that does nothing: the probe only reads the controller.
+struct QuietHost final : ISceneHost {
+  void ApplyValue(EValueKind) override {}
+  void UnmuteBubbleSound() override {}
+  void ResumeMusic() override {}
+  bool IsFullScreen() const override { return false; }
+  void SwitchToWindow() override {}
+  void ToggleFullScreen() override {}
+  void RequestExit() override {}
+  void RunSettings() override {}
+  void SaveSettingsFile() override {}
+  void LoadSettingsFile() override {}
+  void RandomFishSetup() override {}
+  void RefreshRandomFish() override {}
+  void BubblePlacementChanged() override {}
+  void BubbleSoundMuteChanged() override {}
+  void MusicPauseChanged() override {}
+  void LightLockChanged() override {}
+  void NormalsChanged() override {}
+  void TopmostChanged() override {}
+  void ApplyCursor(bool, const SCursorCell&) override {}
+  void Pick(float, float) override {}
+  void DropFood(float, float) override {}
+  bool PostDesktopMenu(int, int) override { return false; }
+  void GetStatusInfo(SStatusInfo*) const override {}
+  double Now() const override { return 0.0; }
+};
+
+// The probe's figures, and clicks at a fish's probed screen point: the camera's way from the world to
+// the screen and the click's way back meet at that fish.
+TEST_F(AquariumScene, ProbeFiguresAndClicksThroughTheCamera)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  for (int i = 0; i < 5; ++i) {
+    now += 20.0;
+    scene.Step(now / 1000.0, 0.02f);
+    scene.StepWorld();
+  }
+  const auto& fish = scene.World().FishList();
+  ASSERT_FALSE(fish.empty());
+  EXPECT_EQ(AnswerSceneProbe(PROBE_FISH, 0, scene, nullptr), int64_t(fish.size()));
+  EXPECT_EQ(AnswerSceneProbe(PROBE_PELLETS, 0, scene, nullptr), 0);
+  EXPECT_EQ(AnswerSceneProbe(PROBE_DASHES, 0, scene, nullptr), 0);
+  for (int64_t bad : {int64_t(-1), int64_t(fish.size())}) {
+    EXPECT_EQ(AnswerSceneProbe(PROBE_FISH_SCREEN_X, bad, scene, nullptr), -1) << bad;
+    EXPECT_EQ(AnswerSceneProbe(PROBE_FISH_SCREEN_Y, bad, scene, nullptr), -1) << bad;
+  }
+  int dashes = 0;
+  for (size_t i = 0; i < fish.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int64_t x = AnswerSceneProbe(PROBE_FISH_SCREEN_X, int64_t(i), scene, nullptr);
+    const int64_t y = AnswerSceneProbe(PROBE_FISH_SCREEN_Y, int64_t(i), scene, nullptr);
+    if (x < 0)
+      continue;  // off screen
+    ASSERT_LT(x, 640);
+    ASSERT_GE(y, 0);
+    ASSERT_LT(y, 480);
+    float nx = 0, ny = 0;
+    ClickToNdc(int(x), int(y), 640, 480, &nx, &ny);
+    EXPECT_TRUE(scene.Pick(nx, ny)) << "no fish under its own screen point " << x << "," << y;
+    EXPECT_EQ(AnswerSceneProbe(PROBE_DASHES, 0, scene, nullptr), ++dashes);
+  }
+  EXPECT_GT(dashes, 0);
+  float nx = 0, ny = 0;
+  ClickToNdc(320, 240, 640, 480, &nx, &ny);
+  EXPECT_TRUE(scene.DropFood(nx, ny));
+  EXPECT_GT(AnswerSceneProbe(PROBE_PELLETS, 0, scene, nullptr), 0);
+  EXPECT_EQ(AnswerSceneProbe(PROBE_PELLETS_BITTEN, 0, scene, nullptr), 0);
+
+  // The controller's figures; none without it, and none for an unknown selector.
+  EXPECT_EQ(AnswerSceneProbe(PROBE_TOOL_MODE, 0, scene, nullptr), -1);
+  QuietHost host;
+  CSceneController controller(settings, Windowed, host);
+  controller.SetClientSize(640, 480);
+  struct Case {
+    int command;  // 0: none
+    unsigned selector;
+    int64_t expected;
+  } cases[] = {
+      {0, PROBE_TOOL_MODE, 1},       {CMD_FEED, PROBE_TOOL_MODE, 2},        {0, PROBE_STATUS_VISIBLE, 0},
+      {CMD_STATUS_LINE, PROBE_STATUS_VISIBLE, 1}, {CMD_HELP, PROBE_HELP_SHOWN, 1}, {CMD_HELP, PROBE_HELP_SHOWN, 0},
+      {CMD_TOOLBAR, PROBE_TOOLBAR_VISIBLE, 1},    {CMD_TOOLBAR, PROBE_TOOLBAR_VISIBLE, 0},
+      {CMD_WIREFRAME, PROBE_WIRE_FRAME, 1},       {0, PROBE_CURSOR_SHOWN, 1}, {0, 99, -1},
+  };
+  for (const Case& c : cases) {
+    if (c.command)
+      controller.OnCommand(c.command);
+    EXPECT_EQ(AnswerSceneProbe(c.selector, 0, scene, &controller), c.expected) << c.command << " " << c.selector;
+  }
+}
+
+// A loaded settings file: the fish go, the population of the new slots comes, and the device objects
+// are made again for the tank (nothing left over at the end, as the fixture checks).
+TEST_F(AquariumScene, ReloadFromSettingsRepopulates)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  const size_t before = scene.World().FishList().size();
+  ASSERT_GT(before, 0u);
+  const int32_t first = settings.fishSlots[0];
+  for (int32_t& slot : settings.fishSlots)
+    slot = FISH_SLOT_EMPTY;
+  ASSERT_EQ(scene.ReloadFromSettings(640, 480, Windowed, false), GFX_OK);
+  EXPECT_TRUE(scene.World().FishList().empty());
+  settings.fishSlots[0] = first;
+  ASSERT_EQ(scene.ReloadFromSettings(640, 480, Windowed, false), GFX_OK);
+  EXPECT_GT(scene.World().FishList().size(), 0u);
+  EXPECT_LT(scene.World().FishList().size(), before);
+  EXPECT_NE(scene.DefaultStates(), 0u);
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(false));
+  device->EndScene();
+  int water = 0;
+  for (const SGfxDrawRecord& d : device->Draws())
+    water += KindOf(d) == DRAW_WATER;
+  EXPECT_EQ(water, 2);
+}
+
+}  // namespace

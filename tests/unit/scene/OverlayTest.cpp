@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "package/text/AquariumTexts.h"
 #include "scene/CursorRules.h"
 #include "scene/HelpText.h"
 #include "scene/StatusLine.h"
@@ -322,7 +323,7 @@ AppSettings Settings()
 bool OnlyGlyphs(const std::string& text)
 {
   for (char ch : text)
-    if (ch != ' ' && !std::strchr(STATUS_GLYPHS, ch))
+    if (ch != ' ' && !std::strchr(kStatusGlyphSet, ch))
       return false;
   return true;
 }
