@@ -3,16 +3,76 @@
 #include "app/ActiveDesktop_win.h"
 #include "app/AquariumRules.h"
 #include "app/InstanceSearch.h"
+#include "app/Relaunch.h"
+#include "app/SceneProbe.h"
 #include "app/device/DeviceFormats.h"
+#include "app/settings_files/SettingsFileDialogs_win.h"
 #include "platform/System.h"
+#include "scene/aquarium/SceneProbeAnswer.h"
 #include "sim/SimClock.h"
+
+#include <windowsx.h>
 
 namespace {
 
 constexpr WORD kIconId = 101;
 constexpr WORD kAcceleratorId = 102;
 constexpr UINT kCloseRequest = kCloseRequestMessage;  // WM_APP+5
+// Desktop mode, Ctrl + right button: the desktop control opens the desktop's own context menu.
+constexpr UINT kDesktopMenuMessage = WM_APP + 1;
 }  // namespace
+
+// What the scene controller asks of the program: the window, the device and the scene. Sounds and
+// music have no player in the program yet; their operations do nothing until they come.
+class CAquariumApp::CAquariumHost final : public ISceneHost {
+ public:
+  explicit CAquariumHost(CAquariumApp& app) : m_app(app) {}
+
+  void ApplyValue(EValueKind kind) override {
+    switch (kind) {
+      case VALUE_BUBBLE_AMOUNT: m_app.m_scene->BubbleAmountChanged(); break;
+      case VALUE_BUBBLE_POWER: m_app.m_scene->BubblePowerChanged(); break;
+      case VALUE_BUBBLE_VOLUME:  // the bubble sound's volume: no sound system yet
+      case VALUE_MUSIC_VOLUME:   // the music's volume: no music player yet
+        break;
+    }
+  }
+  void UnmuteBubbleSound() override {}  // no sound system yet
+  void ResumeMusic() override {}        // no music player yet
+  bool IsFullScreen() const override { return m_app.FullScreen(); }
+  void SwitchToWindow() override {
+    if (m_app.FullScreen()) m_app.ToggleFullScreen();
+  }
+  void ToggleFullScreen() override { m_app.ToggleFullScreen(); }
+  void RequestExit() override { m_app.RequestExit(); }
+  void RunSettings() override { m_app.RelaunchIntoSettings(); }
+  void SaveSettingsFile() override { m_app.SaveSettingsFile(); }
+  void LoadSettingsFile() override { m_app.LoadSettingsFile(); }
+  void RandomFishSetup() override {}  // the random-fish dialog is not part of the program yet
+  void RefreshRandomFish() override { m_app.m_scene->RefreshRandomFish(); }
+  void BubblePlacementChanged() override { m_app.m_scene->BubblePlacementChanged(); }
+  void BubbleSoundMuteChanged() override {}  // no sound system yet
+  void MusicPauseChanged() override {}       // no music player yet
+  void LightLockChanged() override { m_app.m_scene->LightLockChanged(m_app.m_timer.AppTime()); }
+  void NormalsChanged() override { m_app.m_scene->NormalsChanged(); }
+  void TopmostChanged() override {
+    SetWindowPos(m_app.m_window, m_app.m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  void ApplyCursor(bool shown, const SCursorCell& cell) override { m_app.ApplyCursor(shown, cell); }
+  void Pick(float x, float y) override { m_app.m_scene->Pick(x, y); }
+  void DropFood(float x, float y) override { m_app.m_scene->DropFood(x, y); }
+  bool PostDesktopMenu(int x, int y) override {
+    if (!m_app.m_parent) return false;
+    PostMessageA(m_app.m_parent, kDesktopMenuMessage, 0, MAKELPARAM(x, y));
+    return true;
+  }
+  void GetStatusInfo(SStatusInfo* info) const override { m_app.GetStatusInfo(info); }
+  double Now() const override { return m_app.m_timer.Now(); }
+
+ private:
+  CAquariumApp& m_app;
+};
 
 CAquariumApp::CAquariumApp(AppSettings& settings, WindowState& window) : m_settings(settings), m_windowState(window) {
   m_className = kAquariumClass;
@@ -23,6 +83,8 @@ CAquariumApp::CAquariumApp(AppSettings& settings, WindowState& window) : m_setti
   m_requirements.minDepthBits = 16;
   m_requirements.minStencilBits = 0;
   m_scene = std::make_unique<CAquariumScene>(m_settings, SystemMilliseconds);
+  m_sceneHost = std::make_unique<CAquariumHost>(*this);
+  m_probeMessage = RegisterWindowMessageA(kSceneProbeMessageName);
 }
 
 CAquariumApp::~CAquariumApp() = default;
@@ -104,6 +166,8 @@ GfxResult CAquariumApp::InitScene() {
     return GFX_E_FAIL;
   }
   m_scene->SetSources(m_programFolder, &m_systemPackage);
+  m_settingsFolder = m_programFolder;
+  m_controller = std::make_unique<CSceneController>(m_settings, m_run.mode, *m_sceneHost);
   return GFX_OK;
 }
 
@@ -129,7 +193,7 @@ GfxResult CAquariumApp::LoadDeviceResources() {
   if (GfxFailed(hr)) return hr;
   uint32_t width, height;
   BackBufferSize(&width, &height);
-  hr = m_scene->Load(device, m_list.CurrentDevice().caps, width, height, m_run.mode);
+  hr = m_scene->Load(device, m_list.CurrentDevice().caps, width, height, m_run.mode, FullScreen());
   if (GfxFailed(hr) && !m_scene->Error().empty()) m_errorText = m_scene->Error();
   return hr;
 }
@@ -154,7 +218,14 @@ void CAquariumApp::UnloadDeviceResources() {
 GfxResult CAquariumApp::RestoreDeviceResources() {
   uint32_t width, height;
   BackBufferSize(&width, &height);
-  return m_scene->Restore(width, height);
+  if (m_controller) m_controller->SetClientSize(int(width), int(height));
+  const GfxResult hr = m_scene->Restore(width, height, FullScreen());
+  // A new cursor sheet (window or full screen) made a new image; the framework shows it after resets.
+  if (IGfxSurface* image = m_scene->Overlay().CursorImage()) {
+    m_cursorImage.Share(image);
+    m_cursorHotSpot = {0, 0};
+  }
+  return hr;
 }
 
 // Slot 11.
@@ -169,15 +240,23 @@ void CAquariumApp::StepScene() {
 
 // Slot 13.
 void CAquariumApp::RenderScene() {
-  if (!m_scene->Draw(m_wireFrame)) return;
+  const float frameTime = float(m_timer.FrameDelta());
+  if (!m_scene->Draw(m_controller && m_controller->WireFrame())) return;
+  if (m_controller) m_scene->DrawOverlay(*m_controller, frameTime);
   Device()->EndScene();
+  // The value message counts down; the status line follows the frame rate once a second.
+  if (m_controller) m_controller->AfterFrame(frameTime, m_timer.JustComputedRate());
 }
 
-// Slot 14: the command table belongs to the tool bar and keys.
-void CAquariumApp::OnCommand(uint32_t) {}
+// Slot 14: the accelerator table's commands (the tool bar's buttons go the same way).
+void CAquariumApp::OnCommand(uint32_t id) {
+  if (m_controller) m_controller->OnCommand(int(id));
+}
 
 // Slot 20.
 LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_probeMessage != 0 && message == m_probeMessage)
+    return LRESULT(AnswerSceneProbe(unsigned(wParam), int64_t(lParam), *m_scene, m_controller.get()));
   switch (message) {
     case WM_CREATE:
       SetTimer(window, kMinuteTimerId, kMinuteTimerMilliseconds, nullptr);
@@ -202,16 +281,12 @@ LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
         return 0;
       }
       break;
-    case WM_KEYDOWN:
-      // The keys that belong to the shell itself; the command table of the tool bar takes the rest.
-      if (wParam == VK_ESCAPE) {
-        RequestExit();
-        return 0;
-      }
-      if (wParam == 'F' && m_run.mode != ScreenSaver) {
-        ToggleFullScreen();
-        return 0;
-      }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+      // The screen-saver layer and the framework see the mouse too (exit rule, full-screen pointer).
+      OnMouse(message, wParam, lParam);
       break;
     case WM_TIMER:
       if (wParam == kMinuteTimerId) {
@@ -323,6 +398,96 @@ void CAquariumApp::ToggleFullScreen() {
     SetWindowPos(m_window, m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetRenderTimer(FullScreen() ? 0 : kRenderTimerId, kRenderTimerMilliseconds);
+}
+
+bool CAquariumApp::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_controller || m_run.mode == Preview) return false;
+  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  switch (message) {
+    case WM_MOUSEMOVE:
+      // With "exit on mouse move" the screen saver's moves are the exit rule's alone.
+      if (m_run.mode == ScreenSaver && ExitOnMouseMove()) return false;
+      m_controller->OnMouseMove(x, y);
+      return true;
+    case WM_LBUTTONDOWN:
+      // Dragging the tool bar goes on outside the window.
+      if (!FullScreen()) SetCapture(m_window);
+      m_controller->OnLeftButtonDown(x, y);
+      return true;
+    case WM_LBUTTONUP:
+      if (GetCapture() == m_window) ReleaseCapture();
+      m_controller->OnLeftButtonUp();
+      return true;
+    case WM_RBUTTONDOWN:
+      m_controller->OnRightButtonDown(x, y, (wParam & MK_CONTROL) != 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CAquariumApp::ApplyCursor(bool shown, const SCursorCell& cell) {
+  m_scene->Overlay().ApplyCursor(shown, cell);
+  if (IGfxSurface* image = m_scene->Overlay().CursorImage()) {
+    m_cursorImage.Share(image);
+    m_cursorHotSpot = {0, 0};
+  }
+  // The framework's pointer state, which it applies again after every reset and WM_SETCURSOR.
+  m_showCursorFullScreen = shown;
+  SetCursorShown(shown);
+  if (Device()) Device()->ShowCursor(shown);
+}
+
+void CAquariumApp::GetStatusInfo(SStatusInfo* info) const {
+  info->fullScreen = FullScreen();
+  if (info->fullScreen) {
+    const SD3DModeInfo& mode = m_list.CurrentMode();
+    info->modeWidth = mode.width;
+    info->modeHeight = mode.height;
+    info->modeBits = FormatBits(mode.format);
+  }
+  if (Device()) BackBufferSize(&info->clientWidth, &info->clientHeight);
+  info->desktopFormat = m_list.CurrentAdapter().desktopMode.Format;
+  const char* depth = m_layer ? DepthFormatName(m_layer->DepthFormat()) : nullptr;
+  info->depthName = depth ? depth : "";
+  info->framesPerSecond = m_timer.FramesPerSecond();
+}
+
+void CAquariumApp::RelaunchIntoSettings() {
+  if (m_run.mode == ScreenSaver) return;
+  if (m_run.mode == Desktop && m_parent) {
+    // The hosting control ends, and this process with it.
+    SwitchOffDesktopItem(L"Lumareef");
+  } else {
+    // The new copy reads the settings from the registry: they are saved before it starts.
+    if (m_run.mode == Windowed) RecordWindowState();
+    ::SaveSettings(m_settings, m_windowState);
+    if (!RequestExit()) return;
+  }
+  Relaunch(kRelaunchSettings);
+}
+
+void CAquariumApp::SaveSettingsFile() {
+  SaveSettingsFileWithDialog(m_window, m_programFolder, m_settingsFolder, m_settings);
+}
+
+void CAquariumApp::LoadSettingsFile() {
+  if (!LoadSettingsFileWithDialog(m_window, m_programFolder, m_settingsFolder, m_settings)) return;
+  RebuildFromSettings();
+  // The music stops, reads its list and starts again here once there is a music player.
+  SetForegroundWindow(m_window);
+  SetFocus(m_window);
+}
+
+void CAquariumApp::RebuildFromSettings() {
+  if (!Device()) return;
+  uint32_t width, height;
+  BackBufferSize(&width, &height);
+  const GfxResult hr = m_scene->ReloadFromSettings(width, height, m_run.mode, FullScreen());
+  if (GfxFailed(hr)) {
+    if (!m_scene->Error().empty()) m_errorText = m_scene->Error();
+    ReportError(hr, ERRKIND_FATAL);
+  }
 }
 
 // The random-fish renewal: a minimised window counts the minutes but draws nothing new.

@@ -4,12 +4,15 @@
 // full-screen mode it asks for, the fallbacks when video memory runs out, the settings it saves when
 // the device goes away, the 4:3 window and the minute timer. The scene operations (resources, step,
 // render) are the scene's (CAquariumScene); this class hands it the device, the back-buffer size and
-// the frame times.
+// the frame times. The user's input (mouse and the accelerator table's commands) goes to the scene
+// controller (CSceneController); what the controller needs of the program it asks through the host
+// object (CAquariumHost, in the .cpp), which reaches the window, the device and the scene from here.
 #include <memory>
 #include <string>
 
 #include "app/framework/VRScreenSaver_win.h"
 #include "package/VmfPackage.h"
+#include "scene/SceneController.h"
 #include "scene/aquarium/AquariumScene.h"
 #include "settings/AppSettings.h"
 #include "settings/Settings.h"
@@ -49,10 +52,15 @@ class CAquariumApp final : public CVRScreenSaver {
   // Between window and full screen (key F).
   void ToggleFullScreen();
 
+  CSceneController* Controller() const { return m_controller.get(); }
+
  protected:
   bool ExitOnMouseMove() const override { return m_settings.exitOnMouseMove != 0; }
 
  private:
+  class CAquariumHost;
+  friend class CAquariumHost;
+
   bool SavesSettings() const { return m_run.mode == ScreenSaver || m_run.mode == Windowed || m_run.mode == Desktop; }
   // WM_SIZE while the user drags the frame: back to 4:3, and a frame at once.
   void KeepShape();
@@ -61,6 +69,17 @@ class CAquariumApp final : public CVRScreenSaver {
   void OnMinuteTimer();
   // The back buffer's size, from the device's viewport.
   void BackBufferSize(uint32_t* width, uint32_t* height) const;
+  // The mouse messages by the mode's rules; true when the message was the controller's.
+  bool OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  // The pointer of the controller onto the device and the framework's cursor state.
+  void ApplyCursor(bool shown, const SCursorCell& cell);
+  void GetStatusInfo(SStatusInfo* info) const;
+  // The Space command: into the settings dialog by a new copy of the program.
+  void RelaunchIntoSettings();
+  void SaveSettingsFile();
+  void LoadSettingsFile();
+  // After a settings file was read: fish, candidates and tank again, then the device objects.
+  void RebuildFromSettings();
 
   AppSettings& m_settings;
   WindowState& m_windowState;
@@ -68,6 +87,9 @@ class CAquariumApp final : public CVRScreenSaver {
   bool m_startedWithSettingsFile = false;
   bool m_sizing = false, m_keepingShape = false;
   CVmfPackage m_systemPackage;
+  std::string m_settingsFolder;  // where the file dialogs open: the last settings file's folder
   std::unique_ptr<CAquariumScene> m_scene;
-  bool m_wireFrame = false;
+  std::unique_ptr<CAquariumHost> m_sceneHost;
+  std::unique_ptr<CSceneController> m_controller;  // made in InitScene, when the mode is known
+  UINT m_probeMessage = 0;
 };

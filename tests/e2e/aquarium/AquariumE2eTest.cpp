@@ -69,6 +69,77 @@ TEST(AquariumE2e, WindowShowsTheMovingTank) {
   EXPECT_EQ(exitCode, 0u);
 }
 
+// Pixels of the rectangle [x0, x1) x [y0, y1) that `match` accepts.
+template <typename Match>
+size_t CountPixels(const e2e::CImage& image, int x0, int y0, int x1, int y1, Match match) {
+  size_t n = 0;
+  for (int y = y0; y < y1 && y < image.height; ++y)
+    for (int x = x0; x < x1 && x < image.width; ++x) n += match(image.At(x, y)) ? 1 : 0;
+  return n;
+}
+bool Yellow(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) < 90; }
+bool White(uint32_t c) { return ((c >> 16) & 0xFF) > 190 && ((c >> 8) & 0xFF) > 190 && (c & 0xFF) > 190; }
+
+LRESULT Probe(HWND window, unsigned selector) {
+  static const UINT message = RegisterWindowMessageA("Lumareef Scene Probe");
+  LRESULT answer = -2;
+  if (!e2e::Send(window, message, selector, 0, 10000, &answer)) return -2;
+  return answer;
+}
+
+// "S" draws the status line in yellow at the top left, F1 the help text in white in the middle; both
+// go again with their keys.
+TEST(AquariumE2e, StatusLineAndHelpAppearWhereTheyAreDrawn) {
+  ASSERT_TRUE(e2e::CloseAllWindows(kAquariumClass, nullptr, 10000));
+  ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+  ASSERT_TRUE(e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", "10 20 640 1"));
+  e2e::CProcesses processes;
+  const DWORD id = processes.Start(e2e::ProgramFile(), "-r Launch");
+  ASSERT_NE(id, 0u);
+  HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", 30000, id);
+  ASSERT_NE(window, nullptr);
+  Sleep(3000);
+  const unsigned kStatusVisible = 5, kHelpShown = 6;
+  auto shot = [&](const char* name) {
+    e2e::CImage image;
+    EXPECT_TRUE(e2e::CaptureWindow(window, &image));
+    e2e::SaveBmp(image, e2e::OutputFolder() + name);
+    return image;
+  };
+  // The status line: " 640x480x32 (D24S8) FPS:..." from (4, 2), about 13 pixels high.
+  auto statusYellow = [](const e2e::CImage& i) { return CountPixels(i, 0, 0, 320, 20, Yellow); };
+  // The help text: centred, well over half the height of the window.
+  auto helpWhite = [](const e2e::CImage& i) { return CountPixels(i, 120, 40, 520, 440, White); };
+
+  const e2e::CImage plain = shot("overlay-plain.bmp");
+  EXPECT_EQ(Probe(window, kStatusVisible), 0);
+  ASSERT_TRUE(e2e::PostKey(window, 'S'));
+  Sleep(1500);
+  EXPECT_EQ(Probe(window, kStatusVisible), 1);
+  const e2e::CImage status = shot("overlay-status.bmp");
+  EXPECT_GT(statusYellow(status), statusYellow(plain) + 100) << "no yellow status text at the top left";
+
+  ASSERT_TRUE(e2e::PostKey(window, VK_F1));
+  Sleep(1500);
+  EXPECT_EQ(Probe(window, kHelpShown), 1);
+  const e2e::CImage help = shot("overlay-help.bmp");
+  EXPECT_GT(helpWhite(help), helpWhite(plain) + 1000) << "no white help text in the middle";
+
+  ASSERT_TRUE(e2e::PostKey(window, 'S'));
+  ASSERT_TRUE(e2e::PostKey(window, VK_F1));
+  Sleep(1500);
+  EXPECT_EQ(Probe(window, kStatusVisible), 0);
+  EXPECT_EQ(Probe(window, kHelpShown), 0);
+  const e2e::CImage again = shot("overlay-off.bmp");
+  EXPECT_LT(statusYellow(again), statusYellow(plain) + 100);
+  EXPECT_LT(helpWhite(again), helpWhite(plain) + 1000);
+
+  ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+}
+
 // The static control of a message box that holds its text.
 std::string MessageBoxText(HWND box) {
   std::string text;
