@@ -24,5 +24,7 @@ trap 'exit 130' INT TERM
 LR_FORCE_XVFB=1 lr_start_display
 lr_start_wineserver
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
-echo "Frame probe on $(nproc) processors ($cpu), $(/usr/lib/wine/wine64 --version 2>/dev/null || echo Wine)" >&2
+# Software rendering shares the processors with everything else: the load says how busy they were.
+echo "Frame probe on $(nproc) processors ($cpu), load average $(cut -d' ' -f1-3 /proc/loadavg)," \
+  "$("$LR_WINE" --version 2>/dev/null || echo Wine)" >&2
 "$LR_WINE" "$build/bin/lr_frame_probe_bench.exe" "$@" | tr -d '\r'
