@@ -219,9 +219,13 @@ void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr
     m_rest = std::move(prepared);
     return;
   }
+  // Without part motion no vertex ever leaves its rest position; with one that cannot tell, all may.
+  std::vector<uint8_t> moved(n, 0);
+  if (m_parts && !m_parts->MarkMovedVertices(moved))
+    moved.assign(n, 1);
   auto set = std::make_shared<CDeformSet>();
   PrepareDeform(m_model->mesh.positions.data(), n, BODY_SEGMENT_COUNT, animator.HalfLength(),
-                animator.BodyCentreZ(), set.get());
+                animator.BodyCentreZ(), set.get(), moved.data());
   m_rest = std::move(set);
 }
 
@@ -235,7 +239,8 @@ void CFish::DeformMesh(bool normals)
       m_rest->vertexCount != m_source.size())
     return;
   DeformPrepared(*m_rest, m_source.data(), withNormals ? m_model->mesh.normals.data() : nullptr,
-                 chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr);
+                 chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr,
+                 m_model->mesh.positions.data());
 }
 
 void CFish::BubbleReaction()

@@ -54,10 +54,12 @@ public:
   void BubbleReaction();
   // The rest geometry (shared, read only) and this fish's deformed copy of its positions and normals.
   // `prepared` is the model's deformation set when the caller shares one between the fish of a species
-  // (it depends only on the model); null prepares one for this fish. `parts` (may be null) is the
+  // (it depends on the model and on which vertices the part motion moves, so it must come from a fish
+  // with the same model and part motion); null prepares one for this fish. `parts` (may be null) is the
   // model's set-up part motion, cloned for this fish.
   void SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr<const CDeformSet> prepared = nullptr,
                 const CSourceMotion* parts = nullptr);
+  const std::shared_ptr<const MeshModelData>& Model() const { return m_model; }
   // The source positions after the part motion, before the body bends them.
   const std::vector<Float3>& SourcePositions() const { return m_source; }
   const std::shared_ptr<const CDeformSet>& DeformSet() const { return m_rest; }

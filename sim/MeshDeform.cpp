@@ -43,7 +43,8 @@ void DeformVertices(const Float3* srcPositions, const Float3* srcNormals, size_t
   }
 }
 
-void PrepareDeform(const Float3* src, size_t count, int n, float halfLength, float centreZ, CDeformSet* out)
+void PrepareDeform(const Float3* src, size_t count, int n, float halfLength, float centreZ, CDeformSet* out,
+                   const uint8_t* moved)
 {
   out->runs.clear();
   out->placeZ.clear();
@@ -56,8 +57,9 @@ void PrepareDeform(const Float3* src, size_t count, int n, float halfLength, flo
     out->placeZ[w] = (1.0f - step * static_cast<float>(w)) * halfLength + centreZ;
   for (size_t i = 0; i < count; ++i) {
     const uint32_t w = static_cast<uint32_t>(SegmentOfZ(src[i].z, n, halfLength, centreZ));
-    if (out->runs.empty() || out->runs.back().segment != w)
-      out->runs.push_back({static_cast<uint32_t>(i + 1), w});
+    const uint32_t m = moved ? (moved[i] ? 1u : 0u) : 1u;
+    if (out->runs.empty() || out->runs.back().segment != w || out->runs.back().moved != m)
+      out->runs.push_back({static_cast<uint32_t>(i + 1), w, m});
     else
       out->runs.back().end = static_cast<uint32_t>(i + 1);
   }
@@ -135,13 +137,13 @@ void DeformRun(size_t begin, size_t end, size_t, float placeZ, const Matrix4& se
 #endif
 
 template <bool Normals>
-void DeformAll(const CDeformSet& set, const Float3* src, const Float3* srcN, const Matrix4* segments, Float3* dst,
-               Float3* dstN)
+void DeformAll(const CDeformSet& set, const Float3* src, const Float3* rest, const Float3* srcN,
+               const Matrix4* segments, Float3* dst, Float3* dstN)
 {
   size_t begin = 0;
   for (const CDeformRun& run : set.runs) {
-    DeformRun<Normals>(begin, run.end, set.vertexCount, set.placeZ[run.segment], segments[run.segment], src, srcN,
-                       dst, dstN);
+    DeformRun<Normals>(begin, run.end, set.vertexCount, set.placeZ[run.segment], segments[run.segment],
+                       run.moved ? src : rest, srcN, dst, dstN);
     begin = run.end;
   }
 }
@@ -149,10 +151,12 @@ void DeformAll(const CDeformSet& set, const Float3* src, const Float3* srcN, con
 }  // namespace
 
 void DeformPrepared(const CDeformSet& set, const Float3* src, const Float3* srcNormals, const Matrix4* segments,
-                    Float3* dst, Float3* dstNormals)
+                    Float3* dst, Float3* dstNormals, const Float3* rest)
 {
+  if (!rest)
+    rest = src;
   if (srcNormals && dstNormals)
-    DeformAll<true>(set, src, srcNormals, segments, dst, dstNormals);
+    DeformAll<true>(set, src, rest, srcNormals, segments, dst, dstNormals);
   else
-    DeformAll<false>(set, src, nullptr, segments, dst, nullptr);
+    DeformAll<false>(set, src, rest, nullptr, segments, dst, nullptr);
 }

@@ -21,6 +21,7 @@ constexpr int DEFORM_MAX_SEGMENTS = 64;
 struct CDeformRun {
   uint32_t end;      // one past the run's last vertex; the run starts at the previous run's end
   uint32_t segment;  // 1 .. n - 1
+  uint32_t moved;    // 1: the run's vertices come from the fish's own source array, 0: from the rest
 };
 struct CDeformSet {
   std::vector<CDeformRun> runs;
@@ -29,12 +30,17 @@ struct CDeformSet {
   int SegmentCount() const { return static_cast<int>(placeZ.size()); }
 };
 // With fewer than 2 or more than DEFORM_MAX_SEGMENTS segments the set stays empty (nothing deforms).
+// `moved` (one entry per vertex, may be null: all moved) marks the vertices the part motion may write;
+// runs also break where the mark changes, so that the others can be read from the shared rest array.
 void PrepareDeform(const Float3* restPositions, size_t count, int segmentCount, float halfLength, float centreZ,
-                   CDeformSet* out);
+                   CDeformSet* out, const uint8_t* moved = nullptr);
 // The per-step loop over the (part-deformed) source vertices, `segments` holding SegmentCount()
-// matrices. Normal arrays may be null. No allocation.
+// matrices. Normal arrays may be null. No allocation. Runs not marked moved read `restPositions`
+// instead of `srcPositions` (the same values, in one array shared by every fish of the model, so that
+// the fish's own source array is only touched where the parts move); null reads `srcPositions` for all.
 void DeformPrepared(const CDeformSet& set, const Float3* srcPositions, const Float3* srcNormals,
-                    const Matrix4* segments, Float3* dstPositions, Float3* dstNormals);
+                    const Matrix4* segments, Float3* dstPositions, Float3* dstNormals,
+                    const Float3* restPositions = nullptr);
 
 // Deforms `count` vertices from the rest arrays into the destination arrays (which may not alias the
 // sources). `srcNormals`/`dstNormals` may be null: then normals are left alone. A single tight loop

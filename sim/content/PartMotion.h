@@ -17,6 +17,20 @@ public:
   {
     return std::unique_ptr<CSourceMotion>(new CPartMotion(m_set.ForAnotherFish()));
   }
+  // The vertices of every deformer's records and the mouth's (the only ones Apply writes).
+  bool MarkMovedVertices(std::vector<uint8_t>& moved) const override
+  {
+    auto mark = [&moved](size_t i) {
+      if (i < moved.size())
+        moved[i] = 1;
+    };
+    for (int d = 0; d < CPartDeformerSet::COUNT; ++d)
+      for (const CPartRecord& r : m_set.At(d).Records())
+        mark(r.index);
+    for (const CMouthRecord& r : m_set.mouth.MouthRecords())
+      mark(r.index);
+    return true;
+  }
   const CPartDeformerSet& Set() const { return m_set; }
 
 private:

@@ -1,10 +1,12 @@
 // The world step with the shipped tank and species (packages from the folder in LR_CONTENT_DIR, as
-// the content generator writes them): all shipped species at their "Att.txt" counts, and the same
-// species repeated up to 15, 60, 240 and 960 fish, per fish-step.
+// the content generator writes them): the default population (the settings' default fish slots, each
+// slot adding its species' "Att.txt" count, as the aquarium fills its tank), and the shipped species
+// repeated up to 15, 60, 240 and 960 fish, per fish-step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,8 +26,12 @@ struct ShippedWorld {
   CSimClock clock{[this] { return ms; }};
   CFishWorld world{clock};
   bool ok = false;
+  int missingSlots = 0;
 
-  // target 0: every species once at its own count; otherwise species repeated until `target` fish.
+  // The default fish slots of the settings (the empty ones left out).
+  static constexpr int kDefaultSlots[] = {1043, 1043, 1052, 1052, 1151, 1151, 7001};
+
+  // target 0: the default slots; otherwise the species of the folder repeated until `target` fish.
   explicit ShippedWorld(int target)
   {
     const char* dir = std::getenv("LR_CONTENT_DIR");
@@ -35,6 +41,17 @@ struct ShippedWorld {
     CVmfPackage tank;
     if (!tank.Open(std::string(dir) + "/Tank0000", 2) || !LoadTankEnvironment(tank, world))
       return;
+    if (target == 0) {
+      for (int slot : kDefaultSlots) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Fish%04d", slot);
+        CVmfPackage package;
+        if (!package.Open(std::string(dir) + "/" + name, 2) || AddSpeciesFromPackage(package, name, world) == 0)
+          ++missingSlots;
+      }
+      ok = !world.FishList().empty();
+      return;
+    }
     std::vector<std::string> species;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec))
@@ -42,7 +59,7 @@ struct ShippedWorld {
         species.push_back(e.path().stem().string());
     if (species.empty())
       return;
-    for (size_t i = 0; target == 0 ? i < species.size() : static_cast<int>(world.FishList().size()) < target; ++i) {
+    for (size_t i = 0; static_cast<int>(world.FishList().size()) < target; ++i) {
       CVmfPackage package;
       const std::string& name = species[i % species.size()];
       if (package.Open(std::string(dir) + "/" + name, 2))
@@ -72,10 +89,12 @@ void BM_ShippedWorldStep(benchmark::State& state)
     w.Step();
   const double n = static_cast<double>(w.world.FishList().size());
   state.counters["fish"] = n;
+  if (state.range(0) == 0)
+    state.counters["missing_slots"] = w.missingSlots;
   state.counters["per_fish_step"] =
       benchmark::Counter(state.iterations() * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// 0 = the shipped species at their own counts.
+// 0 = the default population.
 BENCHMARK(BM_ShippedWorldStep)->Arg(0)->Arg(15)->Arg(60)->Arg(240)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 // The deformation of the shipped meshes (the whole per-fish loop, with normals) against the plain
@@ -95,7 +114,7 @@ void BM_ShippedDeformVsPlain(benchmark::State& state)
   std::vector<std::vector<Float3>> src, dst, dstN, normals;
   std::vector<size_t> normalOf;
   std::vector<int> species;
-  size_t vertices = 0, runs = 0;
+  size_t vertices = 0, runs = 0, moved = 0;
   for (const auto& f : fish) {
     src.push_back(f->SourcePositions());
     dst.emplace_back(src.back().size());
@@ -108,7 +127,14 @@ void BM_ShippedDeformVsPlain(benchmark::State& state)
     }
     normalOf.push_back(k);
     vertices += src.back().size();
-    runs += f->DeformSet() ? f->DeformSet()->runs.size() : 0;
+    if (const auto& set = f->DeformSet()) {
+      runs += set->runs.size();
+      size_t begin = 0;
+      for (const CDeformRun& r : set->runs) {
+        moved += r.moved ? r.end - begin : 0;
+        begin = r.end;
+      }
+    }
   }
   Matrix4 m = Matrix4::RotationY(0.3f) * Matrix4::Translation({1, 2, 3});
   double deform = 0, plain = 0;
@@ -128,6 +154,9 @@ void BM_ShippedDeformVsPlain(benchmark::State& state)
   state.counters["fish"] = static_cast<double>(fish.size());
   state.counters["vertices_per_fish"] = static_cast<double>(vertices) / fish.size();
   state.counters["runs_per_fish"] = static_cast<double>(runs) / fish.size();
+  // Vertices the part motion moves (read from the fish's own source array; the rest from the shared
+  // rest positions).
+  state.counters["moved_per_fish"] = static_cast<double>(moved) / fish.size();
   state.counters["deform_us_per_fish"] = deform / steps;
   state.counters["plain_us_per_fish"] = plain / steps;
   state.counters["deform_over_plain"] = deform / plain;

@@ -181,6 +181,50 @@ TEST(MeshDeform, PreparedLoopMatchesThePerVertexFormulaExactly)
   EXPECT_EQ(set.vertexCount, 0u);
 }
 
+// Runs break where the moved mark changes; moved runs read the fish's own source positions, the others
+// the shared rest array (here made different on purpose, so that each read is seen), the last vertex
+// included.
+TEST(MeshDeform, UnmovedRunsReadTheRestArray)
+{
+  const int n = 8;
+  const float halfLength = 4.0f, centreZ = 0.0f;
+  std::vector<Float3> rest, src;
+  for (int i = 0; i < 23; ++i) {
+    rest.push_back({0.1f * i, 0.2f, -3.5f + 7.0f * i / 22.0f});
+    src.push_back({rest.back().x + 5.0f, rest.back().y - 5.0f, rest.back().z});  // same z: same segment
+  }
+  std::vector<uint8_t> moved(rest.size(), 0);
+  for (size_t i : {3u, 4u, 5u, 11u, 22u})
+    moved[i] = 1;
+  std::vector<Matrix4> segments(n);
+  for (int w = 0; w < n; ++w)
+    segments[w] = Matrix4::RotationY(0.1f * w) * Matrix4::Translation({0.5f * w, 1, 2});
+  CDeformSet plain, marked;
+  PrepareDeform(rest.data(), rest.size(), n, halfLength, centreZ, &plain);
+  PrepareDeform(rest.data(), rest.size(), n, halfLength, centreZ, &marked, moved.data());
+  EXPECT_GT(marked.runs.size(), plain.runs.size());
+  size_t begin = 0;
+  for (const CDeformRun& r : marked.runs) {
+    for (size_t i = begin; i < r.end; ++i)
+      EXPECT_EQ(moved[i], r.moved) << i;
+    begin = r.end;
+  }
+  std::vector<Float3> fromSrc(rest.size()), fromRest(rest.size()), mixed(rest.size());
+  DeformPrepared(plain, src.data(), nullptr, segments.data(), fromSrc.data(), nullptr);
+  DeformPrepared(plain, rest.data(), nullptr, segments.data(), fromRest.data(), nullptr);
+  DeformPrepared(marked, src.data(), nullptr, segments.data(), mixed.data(), nullptr, rest.data());
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const Float3 want = moved[i] ? fromSrc[i] : fromRest[i];
+    EXPECT_EQ(mixed[i].x, want.x) << i;
+    EXPECT_EQ(mixed[i].y, want.y) << i;
+    EXPECT_EQ(mixed[i].z, want.z) << i;
+  }
+  // Without a rest array every run reads the source.
+  DeformPrepared(marked, src.data(), nullptr, segments.data(), mixed.data(), nullptr);
+  for (size_t i = 0; i < rest.size(); ++i)
+    EXPECT_EQ(mixed[i].x, fromSrc[i].x) << i;
+}
+
 TEST(FishWorld, SpeciesFromAttributesAndModel)
 {
   ManualClock t;

@@ -19,6 +19,7 @@
 #include "package/VmfPackage.h"
 #include "platform/Random.h"
 #include "sim/FishWorld.h"
+#include "sim/MeshDeform.h"
 #include "sim/NamePool.h"
 #include "sim/content/PartMotion.h"
 #include "sim/content/SimContent.h"
@@ -259,6 +260,43 @@ TEST(SyntheticWorld, SeededRunRepeatsExactly)
   EXPECT_EQ(h.meshes, 0xdab83c30623d92b6ull);
   // Another seed gives another run (the hash sees the fish at all).
   EXPECT_FALSE(SyntheticRun(2025) == h);
+}
+
+// The bend reads the vertices no part moves from the shared rest positions: over the shipped fish,
+// after a run with the part motion, that gives bit for bit what bending each fish's own source array
+// gives.
+TEST(ShippedWorld, BendFromTheSharedRestEqualsTheBendOfTheFishsOwnSource)
+{
+  ShippedWorld w(99, 0, true);
+  w.world.lighting = true;
+  for (int step = 0; step < 3 * 60; ++step)
+    w.Step();
+  size_t movedRuns = 0, restRuns = 0;
+  for (const auto& fish : w.world.FishList()) {
+    const CDeformSet& set = *fish->DeformSet();
+    for (const CDeformRun& r : set.runs)
+      ++(r.moved ? movedRuns : restRuns);
+    // The runs without the moved marks, from the same rest z coordinates.
+    CDeformSet all;
+    const std::vector<Float3>& src = fish->SourcePositions();
+    const std::vector<Float3>& rest = fish->Model()->mesh.positions;
+    PrepareDeform(rest.data(), rest.size(), set.SegmentCount(), fish->animator.HalfLength(),
+                  fish->animator.BodyCentreZ(), &all);
+    std::vector<Float3> p(src.size()), n(src.size());
+    // The species' rest normals are the deformed normals' source; any normals do for the comparison.
+    const std::vector<Float3> normals(src.size(), Float3{0.6f, 0.0f, 0.8f});
+    std::vector<Float3> want(src.size()), wantN(src.size()), got(src.size()), gotN(src.size());
+    DeformPrepared(all, src.data(), normals.data(), fish->animator.Chain()->Segments().data(), want.data(),
+                   wantN.data());
+    DeformPrepared(set, src.data(), normals.data(), fish->animator.Chain()->Segments().data(), got.data(),
+                   gotN.data(), rest.data());
+    ASSERT_EQ(std::memcmp(want.data(), got.data(), want.size() * sizeof(Float3)), 0);
+    ASSERT_EQ(std::memcmp(wantN.data(), gotN.data(), wantN.size() * sizeof(Float3)), 0);
+    // And the fish's own step produced the same positions.
+    ASSERT_EQ(std::memcmp(want.data(), fish->DeformedPositions().data(), want.size() * sizeof(Float3)), 0);
+  }
+  EXPECT_GT(movedRuns, 0u);
+  EXPECT_GT(restRuns, 0u);
 }
 
 // Over the shipped content, two runs with the same seed are identical to each other (whatever the art
