@@ -194,7 +194,14 @@ GfxResult CAquariumApp::LoadDeviceResources() {
   uint32_t width, height;
   BackBufferSize(&width, &height);
   hr = m_scene->Load(device, m_list.CurrentDevice().caps, width, height, m_run.mode, FullScreen());
-  if (GfxFailed(hr) && !m_scene->Error().empty()) m_errorText = m_scene->Error();
+  if (GfxFailed(hr)) {
+    if (!m_scene->Error().empty()) m_errorText = m_scene->Error();
+    return hr;
+  }
+  if (m_controller) {
+    m_controller->SetClientSize(int(width), int(height));
+    m_controller->OnDeviceLoaded();
+  }
   return hr;
 }
 
@@ -427,6 +434,7 @@ bool CAquariumApp::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CAquariumApp::ApplyCursor(bool shown, const SCursorCell& cell) {
+  if (!OverlayShownIn(m_run.mode)) return;  // the modes without a pointer of their own
   m_scene->Overlay().ApplyCursor(shown, cell);
   if (IGfxSurface* image = m_scene->Overlay().CursorImage()) {
     m_cursorImage.Share(image);

@@ -159,6 +159,13 @@ void CSceneController::RunCommand(int id)
   }
 }
 
+void CSceneController::OnDeviceLoaded()
+{
+  m_toolMode = TOOLMODE_HAND;
+  m_applied = false;
+  UpdateCursor();
+}
+
 void CSceneController::OnMouseMove(int x, int y)
 {
   if (m_mode == Preview)

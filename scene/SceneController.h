@@ -63,6 +63,10 @@ class CSceneController final : public ISceneCommandTarget {
   // OnCommand: the table's rules, then the command.
   ECommandDispatch OnCommand(int id) { return DispatchCommand(id, m_mode, *this); }
 
+  // A new device (LoadDeviceResources): the hand tool is selected and the pointer is applied to the
+  // device again, changed or not (a new device has no cursor image of its own).
+  void OnDeviceLoaded();
+
   void OnMouseMove(int x, int y);
   void OnRightButtonDown(int x, int y, bool ctrl);
   void OnLeftButtonDown(int x, int y);

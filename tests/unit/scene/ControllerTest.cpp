@@ -166,6 +166,24 @@ TEST_F(ControllerTest, HandKeysTurnHideCursorOffAndShowThePaw)
   EXPECT_EQ(host.cell.column, 3);
 }
 
+// A new device has no pointer image: the controller applies its pointer again although nothing changed,
+// with the hand tool selected.
+TEST_F(ControllerTest, NewDeviceGetsTheHandPointer)
+{
+  CSceneController& c = Make();
+  c.OnCommand(CMD_FEED);
+  EXPECT_EQ(host.cell.column, 4);
+  const int before = host.cursorUpdates;
+  c.OnDeviceLoaded();
+  EXPECT_EQ(c.ToolMode(), TOOLMODE_HAND);
+  EXPECT_EQ(host.cell.column, 1);
+  EXPECT_EQ(host.cursorUpdates, before + 1);
+  c.OnDeviceLoaded();  // unchanged, applied all the same
+  EXPECT_EQ(host.cursorUpdates, before + 2);
+  c.OnMouseMove(5, 5);  // and then only on changes again
+  EXPECT_EQ(host.cursorUpdates, before + 2);
+}
+
 TEST_F(ControllerTest, ClicksPickOrFeedAtTheirPoint)
 {
   CSceneController& c = Make();
