@@ -13,8 +13,8 @@ void CMouthDeformer::Setup(MeshModelData& model, const std::vector<uint16_t>& bo
   m_openIndices.clear();
   m_mouth.clear();
   m_required = 0;
-  CollectMarkers(model, "-mo2", m_indices);
-  CollectMarkers(model, "-mo1", m_openIndices);
+  CollectMarkers(model, "-mo2", m_indices.Edit());
+  CollectMarkers(model, "-mo1", m_openIndices.Edit());
   const std::vector<Float3>& pos = model.mesh.positions;
   m_box = BoxOf(pos, m_indices);
   const size_t pairs = std::min(m_indices.size(), m_openIndices.size());

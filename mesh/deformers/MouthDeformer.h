@@ -30,8 +30,8 @@ public:
   double Duration() const { return m_duration; }
 
 private:
-  std::vector<uint16_t> m_openIndices;  // "-mo1"
-  std::vector<CMouthRecord> m_mouth;
+  CSharedVector<uint16_t> m_openIndices;  // "-mo1"
+  CSharedVector<CMouthRecord> m_mouth;
   float m_openness = 0.0f;
   bool m_idle = true;
   double m_start = 0.0, m_progress = 0.0, m_duration = 1.0;

@@ -55,7 +55,7 @@ void CPartDeformer::Setup(MeshModelData& model, const std::vector<uint16_t>& bod
   m_records.clear();
   m_indices.clear();
   m_required = 0;
-  CollectMarkers(model, m_fragment, m_indices);
+  CollectMarkers(model, m_fragment, m_indices.Edit());
   const std::vector<Float3>& pos = model.mesh.positions;
   m_box = BoxOf(pos, m_indices);
   // Quadratic, but only once per model.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mesh/MeshData.h"
+#include "mesh/deformers/SharedVector.h"
 
 struct MeshModelData;
 
@@ -72,6 +73,8 @@ public:
   const char* Fragment() const { return m_fragment; }
   const std::vector<uint16_t>& Indices() const { return m_indices; }
   const std::vector<CPartRecord>& Records() const { return m_records; }
+  // Whether this deformer reads the same recorded geometry as `other` (a copy for another fish does).
+  bool SharesGeometryWith(const CPartDeformer& other) const { return m_records.SharesWith(other.m_records); }
   const PartBox& Box() const { return m_box; }
   // Apply leaves a vertex array with fewer vertices untouched (the records could not all be written).
   size_t RequiredVertexCount() const { return m_required; }
@@ -90,8 +93,8 @@ protected:
   float W(float z) const { return m_box.Length() > 0.0f ? (m_box.max.z - z) / m_box.Length() : 0.0f; }
 
   const char* m_fragment;
-  std::vector<uint16_t> m_indices;
-  std::vector<CPartRecord> m_records;
+  CSharedVector<uint16_t> m_indices;
+  CSharedVector<CPartRecord> m_records;
   PartBox m_box;
   size_t m_required = 0;
 };

@@ -13,7 +13,8 @@ void CPartDeformerSet::Setup(MeshModelData& model)
 
 void CPartDeformerSet::Setup(MeshModelData& model, const std::vector<uint16_t>& body)
 {
-  m_body = body;
+  m_body.clear();
+  m_body.Edit() = body;
   for (int i = 0; i < COUNT; ++i)
     At(i).Setup(model, m_body);
 }

@@ -63,5 +63,5 @@ public:
   CMouthDeformer mouth;
 
 private:
-  std::vector<uint16_t> m_body;
+  CSharedVector<uint16_t> m_body;
 };

@@ -29,7 +29,7 @@ protected:
   // amplitude x sin(a + p) of record k, for the step's time phase p given as cos p and sin p.
   float Wave(size_t k, float cosP, float sinP) const { return m_terms[k].sinPart * cosP + m_terms[k].cosPart * sinP; }
 
-  std::vector<WaveTerm> m_terms;
+  CSharedVector<WaveTerm> m_terms;
 };
 
 // "-ta": g = 0.1 H sin(14 t + 5.6548667 u); x += g, z -= |0.3 g|, y x= 1 - 0.1 g.

@@ -572,6 +572,31 @@ TEST(PartDeformerSet, AnotherFishKeepsTheGeometryAndRestartsTheMotion)
   EXPECT_EQ(other.pectoral.Records().size(), set.pectoral.Records().size());
   EXPECT_EQ(other.BodyList(), set.BodyList());
   EXPECT_EQ(other.pectoral.RightRoot().x, set.pectoral.RightRoot().x);
+  // The recorded geometry is shared, not copied, for every deformer.
+  for (int d = 0; d < CPartDeformerSet::COUNT; ++d)
+    EXPECT_TRUE(other.At(d).SharesGeometryWith(set.At(d))) << d;
+}
+
+// A shared record array stays as it was when one of its holders is set up again on another model.
+TEST(PartDeformerSet, SettingUpACopyAgainLeavesTheOriginalsGeometry)
+{
+  MeshModelData a = GridModel({"-ta"});
+  CPartDeformerSet set;
+  set.Setup(a);
+  const size_t records = set.tail.Records().size();
+  ASSERT_GT(records, 0u);
+  CPartDeformerSet other = set.ForAnotherFish();
+  MeshModelData b = PectoralModel();
+  other.Setup(b);
+  EXPECT_FALSE(other.tail.SharesGeometryWith(set.tail));
+  EXPECT_EQ(other.tail.Records().size(), 0u);
+  EXPECT_EQ(set.tail.Records().size(), records);
+  std::vector<Float3> p = a.mesh.positions;
+  set.Apply(p, 0.5, 0.1f);  // the original still moves its tail
+  bool moved = false;
+  for (const CPartRecord& r : set.tail.Records())
+    moved |= p[r.index].x != a.mesh.positions[r.index].x;
+  EXPECT_TRUE(moved);
 }
 
 }  // namespace
