@@ -22,6 +22,7 @@
 // was killed, at its next run).
 #include "FrameStats.h"
 #include "Harness.h"
+#include "app/SceneProbe.h"
 
 #include <mmsystem.h>
 
@@ -355,7 +356,16 @@ bool Sample(HWND window, const SCpuSource& cpuSource, UINT message, const SOptio
   return true;
 }
 
-void Print(const SOptions& o, const SFrameFigures& f, const SSampling& s, SIZE client)
+// The number of fish the aquarium reports (its random slots differ from run to run); -1 unknown.
+LRESULT FishCount(HWND window)
+{
+  LRESULT fish = -1;
+  if (!e2e::Send(window, RegisterWindowMessageA(kSceneProbeMessageName), PROBE_FISH, 0, 5000, &fish))
+    return -1;
+  return fish;
+}
+
+void Print(const SOptions& o, const SFrameFigures& f, const SSampling& s, SIZE client, LRESULT fish)
 {
   // The main thread's share, per frame and of one core; negative when unknown.
   const bool mainKnown = s.mainThreadSeconds >= 0 && f.frames > 0 && f.seconds > 0;
@@ -370,13 +380,13 @@ void Print(const SOptions& o, const SFrameFigures& f, const SSampling& s, SIZE c
     if (mainKnown)
       std::printf("\"main_thread_cpu_ms_per_frame\": %.3f, \"main_thread_percent_of_core\": %.3f, ",
                   mainMsPerFrame, mainPercent);
-    std::printf("\"client_width\": %ld, \"client_height\": %ld, \"interval_ms\": %d, "
+    std::printf("\"fish\": %ld, \"client_width\": %ld, \"client_height\": %ld, \"interval_ms\": %d, "
                 "\"samples\": %zu, \"skipped_frames\": %zu, \"unanswered_samples\": %zu}\n",
-                client.cx, client.cy, o.intervalMs, s.samples, s.skips, s.failures);
+                long(fish), client.cx, client.cy, o.intervalMs, s.samples, s.skips, s.failures);
     return;
   }
-  std::printf("Default scene in a %ld x %ld window, %.1f s sampled every %d ms (%zu samples)\n",
-              client.cx, client.cy, f.seconds, o.intervalMs, s.samples);
+  std::printf("Default scene (%ld fish) in a %ld x %ld window, %.1f s sampled every %d ms (%zu samples)\n",
+              long(fish), client.cx, client.cy, f.seconds, o.intervalMs, s.samples);
   std::printf("  frames                %zu (%.1f per second)\n", f.frames, f.framesPerSecond);
   std::printf("  frame time            median %.2f ms, 95th percentile %.2f ms (%.2f to %.2f)\n",
               f.medianMs, f.p95Ms, f.minMs, f.maxMs);
@@ -454,7 +464,7 @@ int Probe(const SOptions& o)
   }
   if (rc == 0) {
     const SFrameFigures f = ComputeFigures(s.intervalsMs, s.frames, s.seconds, s.cpuSeconds);
-    Print(o, f, s, size);
+    Print(o, f, s, size, FishCount(window));
     std::fflush(stdout);
   }
 
