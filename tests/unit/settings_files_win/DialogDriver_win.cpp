@@ -47,7 +47,7 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM parameter)
     return TRUE;
   char title[128] = {};
   GetWindowTextA(window, title, sizeof title);
-  if (std::strcmp(title, search->title) != 0)
+  if (search->title && std::strcmp(title, search->title) != 0)
     return TRUE;
   // The save dialog and its overwrite question share the title: a message box has Yes or OK but no
   // file name box.

@@ -15,8 +15,8 @@ namespace dialog_test {
 
 enum class Call { Save, Load };
 
-// The dialog of `threadId` (class "#32770") with this title: a message box when `messageBox`, else a
-// file dialog. Polls until found or `milliseconds` passed; nullptr then.
+// The dialog of `threadId` (class "#32770") with this title (nullptr: any): a message box when
+// `messageBox`, else a file dialog. Polls until found or `milliseconds` passed; nullptr then.
 HWND WaitForDialog(DWORD threadId, const char* title, bool messageBox, DWORD milliseconds = 10000);
 // The file name box of a file dialog (the combo box 0x47C or the edit box edt1, whichever it has).
 HWND FileNameBox(HWND dialog);

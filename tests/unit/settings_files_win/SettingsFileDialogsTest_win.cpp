@@ -278,6 +278,39 @@ TEST_F(SettingsFileDialogs, CancelledDialogsChangeNothing)
   }
 }
 
+TEST_F(SettingsFileDialogs, DialogsRefuseNamesThatDoNotExist)
+{
+  // The dialog itself says why and stays open; the test then cancels it.
+  const struct {
+    Call kind;
+    const char* name;
+  } cases[] = {
+    {Call::Load, "Missing.lr"},
+    {Call::Save, "NoSuchFolder\\Reef.lr"},
+  };
+  for (const auto& c : cases) {
+    const char* title = c.kind == Call::Save ? kSaveSettingsTitle : kLoadSettingsTitle;
+    SCOPED_TRACE(c.name);
+    CDialogCall call(Options(c.kind, DistinctRecord()));
+    HWND dialog = dialog_test::WaitForDialog(call.ThreadId(), title, false);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog_test::ChooseFile(dialog, c.name));
+    HWND refusal = dialog_test::WaitForDialog(call.ThreadId(), nullptr, true);
+    ASSERT_FALSE(call.Finish(0)) << "the dialog took a name that does not exist";
+    ASSERT_NE(refusal, nullptr) << "no message from the dialog";
+    EXPECT_NE(dialog_test::MessageText(refusal), "") << dialog_test::DescribeChildren(refusal);
+    ASSERT_TRUE(dialog_test::Press(refusal, IDOK));
+    for (const DWORD start = GetTickCount(); IsWindow(refusal) && GetTickCount() - start < 5000;)
+      Sleep(20);
+    ASSERT_FALSE(IsWindow(refusal));
+    ASSERT_TRUE(dialog_test::Press(dialog, IDCANCEL));
+    ASSERT_TRUE(call.Finish());
+    EXPECT_FALSE(call.result);
+    EXPECT_EQ(call.settingsFolder, settingsFolder);
+    EXPECT_FALSE(FolderExists(settingsFolder + "NoSuchFolder"));
+  }
+}
+
 TEST_F(SettingsFileDialogs, LoadGivesBackTheSavedRecordAndLists)
 {
   WriteBytes(program + RANDOM_FISH_FILE, "1043\r\n");
