@@ -205,7 +205,34 @@ Vec3 SteerSeparate(const CSteerAgent& self, const std::vector<std::shared_ptr<CS
   const size_t count = agents.size();
   if (places && places->Count() != count)
     places = nullptr;
-  for (size_t k = 0; k < count; ++k) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Four distance ratios at a time with the scalar operation order (IEEE products, sums, square root
+  // and division, so every lane equals the scalar result); the choice then runs in list order.
+  if (places) {
+    const size_t four = count & ~static_cast<size_t>(3);
+    const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
+    alignas(16) float ratio[4];
+    for (; k < four; k += 4) {
+      const __m128 ox = _mm_sub_ps(px, _mm_loadu_ps(&places->x[k]));
+      const __m128 oy = _mm_sub_ps(py, _mm_loadu_ps(&places->y[k]));
+      const __m128 oz = _mm_sub_ps(pz, _mm_loadu_ps(&places->z[k]));
+      const __m128 d =
+          _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz)));
+      _mm_store_ps(ratio, _mm_div_ps(d, _mm_loadu_ps(&places->size[k])));
+      for (size_t l = 0; l < 4; ++l) {
+        const int j = places->index[k + l];
+        if (j < 0 || j >= n || row[j].value < 0.0f)
+          continue;
+        if (ratio[l] < nearestRatio) {
+          nearestRatio = ratio[l];
+          nearest = agents[k + l].get();
+        }
+      }
+    }
+  }
+#endif
+  for (; k < count; ++k) {
     const int j = places ? places->index[k] : agents[k]->index;
     if (j < 0 || j >= n || row[j].value < 0.0f)
       continue;

@@ -97,6 +97,40 @@ void BM_ShippedWorldStep(benchmark::State& state)
 // 0 = the default population.
 BENCHMARK(BM_ShippedWorldStep)->Arg(0)->Arg(15)->Arg(60)->Arg(240)->Arg(960)->Unit(benchmark::kMicrosecond);
 
+// The goal "cost per fish-step at 240 within 1.5 x the cost at 15", both sizes timed side by side in
+// blocks that alternate every few milliseconds, so that the load of a shared machine falls on both
+// alike. Each block's first step (caches still holding the other world) is left out.
+void BM_ShippedRatio240Over15(benchmark::State& state)
+{
+  ShippedWorld small(15), large(240);
+  if (!small.ok || !large.ok) {
+    state.SkipWithError("set LR_CONTENT_DIR to a folder of generated packages");
+    return;
+  }
+  for (int i = 0; i < 30; ++i)
+    small.Step(), large.Step();
+  double smallUs = 0, largeUs = 0;
+  size_t smallSteps = 0, largeSteps = 0;
+  auto block = [](ShippedWorld& w, int steps, double& us, size_t& counted) {
+    w.Step();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 1; i < steps; ++i)
+      w.Step();
+    us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    counted += static_cast<size_t>(steps - 1);
+  };
+  for (auto _ : state) {
+    block(small, 25, smallUs, smallSteps);
+    block(large, 3, largeUs, largeSteps);
+  }
+  const double perSmall = smallUs / (static_cast<double>(smallSteps) * small.world.FishList().size());
+  const double perLarge = largeUs / (static_cast<double>(largeSteps) * large.world.FishList().size());
+  state.counters["us_per_fish_step_15"] = perSmall;
+  state.counters["us_per_fish_step_240"] = perLarge;
+  state.counters["ratio_240_over_15"] = perLarge / perSmall;
+}
+BENCHMARK(BM_ShippedRatio240Over15)->Unit(benchmark::kMillisecond);
+
 // The deformation of the shipped meshes (the whole per-fish loop, with normals) against the plain
 // position-and-normal matrix loop over the same data: each fish's own source positions, one normal
 // array per species, each fish's own destination arrays. Run back to back in one benchmark so that
@@ -114,7 +148,7 @@ void BM_ShippedDeformVsPlain(benchmark::State& state)
   std::vector<std::vector<Float3>> src, dst, dstN, normals;
   std::vector<size_t> normalOf;
   std::vector<int> species;
-  size_t vertices = 0, runs = 0, moved = 0;
+  size_t vertices = 0, runs = 0, moved = 0, movedLines = 0;
   for (const auto& f : fish) {
     src.push_back(f->SourcePositions());
     dst.emplace_back(src.back().size());
@@ -130,8 +164,18 @@ void BM_ShippedDeformVsPlain(benchmark::State& state)
     if (const auto& set = f->DeformSet()) {
       runs += set->runs.size();
       size_t begin = 0;
+      long lastLine = -1;
       for (const CDeformRun& r : set->runs) {
-        moved += r.moved ? r.end - begin : 0;
+        if (r.moved) {
+          moved += r.end - begin;
+          // 64-byte lines of the source array the moved vertices lie on.
+          for (size_t v = begin; v < r.end; ++v)
+            for (size_t b : {v * sizeof(Float3), v * sizeof(Float3) + sizeof(Float3) - 1})
+              if (static_cast<long>(b / 64) != lastLine) {
+                lastLine = static_cast<long>(b / 64);
+                ++movedLines;
+              }
+        }
         begin = r.end;
       }
     }
@@ -157,6 +201,7 @@ void BM_ShippedDeformVsPlain(benchmark::State& state)
   // Vertices the part motion moves (read from the fish's own source array; the rest from the shared
   // rest positions).
   state.counters["moved_per_fish"] = static_cast<double>(moved) / fish.size();
+  state.counters["moved_lines_per_fish"] = static_cast<double>(movedLines) / fish.size();
   state.counters["deform_us_per_fish"] = deform / steps;
   state.counters["plain_us_per_fish"] = plain / steps;
   state.counters["deform_over_plain"] = deform / plain;
