@@ -81,7 +81,7 @@ void ComposeCoralReef(CTankComposer& t)
     t.AddObstacle(false, CoarseBlob(at(-50, 40, 26.0f), {10.0f, 12.0f, 3.0f}));
     t.AddObstacle(false, CoarseBlob(at(54, 40, 25.0f), {9.0f, 11.0f, 3.0f}));
 
-    t.SetWater(77.0f, 73.0f, 70);
+    t.SetWater(kWaterLevel, kBubbleDepth, 70);
     t.settings = StandardTankSettings(ReefSand(0.0f, 36.0f) + 0.4f);
 }
 

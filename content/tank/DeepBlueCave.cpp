@@ -22,6 +22,7 @@ float CaveSand(float x, float z)
 void ComposeDeepBlueCave(CTankComposer& t)
 {
     t.displayName = "Deep Blue Cave";
+    t.hazeAlpha = 0.15f; // the dark rocks stay dark against the deep water
     t.SetTexture("CaveSand.bmp", SandTexture(71, Rgb(112, 124, 146), Rgb(58, 66, 88), 0.5f));
     t.SetTexture("CaveRock.bmp", RockTexture(72, Rgb(82, 86, 98), Rgb(30, 32, 40), Rgb(40, 70, 90)));
     t.SetTexture("CaveRock2.bmp", RockTexture(73, Rgb(70, 72, 84), Rgb(24, 26, 34), Rgb(70, 60, 90)));
@@ -82,7 +83,7 @@ void ComposeDeepBlueCave(CTankComposer& t)
                                        {6.0f, 6.0f, 6.0f}));
     }
 
-    t.SetWater(77.0f, 73.0f, 100);
+    t.SetWater(kWaterLevel, kBubbleDepth, 100);
     t.settings = StandardTankSettings(CaveSand(0.0f, 36.0f) + 0.4f);
 }
 

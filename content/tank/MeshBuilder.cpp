@@ -1,5 +1,7 @@
 #include "content/tank/MeshBuilder.h"
 
+#include <algorithm>
+
 namespace content {
 
 int CMeshBuilder::AddMaterial(const M8Material& material)
@@ -38,15 +40,24 @@ bool CMeshBuilder::Build(const std::string& nodeName, uint32_t fvf, M8Node& node
     node = M8Node{};
     node.name = nodeName;
     node.fvf = fvf;
+    // The program draws subset j with material j, in that order, with depth writes on. A
+    // see-through group hides what is drawn after it behind it, so those groups come after the
+    // opaque ones, the most transparent (the farthest away) first.
+    std::vector<size_t> order;
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        order.push_back(g);
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return m_groups[a].material.diffuse[3] > m_groups[b].material.diffuse[3];
+    });
     uint32_t vbase = 0;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
+    for (size_t g : order) {
         const MeshPart& part = m_groups[g].part;
         if (part.triangles.empty()) {
             error = nodeName + ": material " + std::to_string(g) + " has no triangles";
             return false;
         }
         M8Subset s;
-        s.material = uint32_t(g);
+        s.material = uint32_t(node.subsets.size());
         s.firstIndex = uint32_t(node.indices.size());
         s.triangleCount = uint32_t(part.triangles.size() / 3);
         s.firstVertex = vbase;

@@ -1,6 +1,8 @@
 #pragma once
 // Collects mesh parts by material and builds one .m8 node: subset j is drawn with material j, and
 // each subset's vertices are contiguous so that its indices stay within its own vertex range.
+// Opaque materials keep the order they were added in; see-through ones (diffuse alpha below 1)
+// follow, the most transparent first.
 #include "content/tank/M8Writer.h"
 #include "content/tank/MeshPart.h"
 
@@ -11,7 +13,7 @@ namespace content {
 
 class CMeshBuilder {
 public:
-    // Returns the subset index of the new material.
+    // Returns the group to add parts to (its subset index once built follows the order above).
     int AddMaterial(const M8Material& material);
     void Add(int material, const MeshPart& part);
     size_t VertexCount() const;

@@ -126,4 +126,24 @@ void MeshPart::Bounds(Vec3& lo, Vec3& hi) const
     }
 }
 
+MeshPart MeshPart::SliceZ(float z0, float z1) const
+{
+    MeshPart out;
+    std::vector<uint32_t> remap(vertices.size(), UINT32_MAX);
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const float z = (vertices[triangles[t]].p.z + vertices[triangles[t + 1]].p.z + vertices[triangles[t + 2]].p.z) / 3.0f;
+        if (z < z0 || z >= z1)
+            continue;
+        uint32_t corner[3];
+        for (int k = 0; k < 3; ++k) {
+            uint32_t& r = remap[triangles[t + size_t(k)]];
+            if (r == UINT32_MAX)
+                r = out.Add(vertices[triangles[t + size_t(k)]]);
+            corner[k] = r;
+        }
+        out.Triangle(corner[0], corner[1], corner[2]);
+    }
+    return out;
+}
+
 } // namespace content

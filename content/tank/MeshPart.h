@@ -74,6 +74,9 @@ struct MeshPart {
     void Scale(const Vec3& s);
 
     void Bounds(Vec3& lo, Vec3& hi) const;
+    // The triangles whose middle lies at z0 <= z < z1, with their vertices (normals and texture
+    // coordinates kept, so slices of one surface still join smoothly).
+    MeshPart SliceZ(float z0, float z1) const;
 };
 
 } // namespace content

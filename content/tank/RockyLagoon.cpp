@@ -78,7 +78,7 @@ void ComposeRockyLagoon(CTankComposer& t)
     t.AddObstacle(true, CoarseBlob(at(-44, -30, 12.0f), {6.0f, 14.0f, 5.0f}));
     t.AddObstacle(true, CoarseBlob(at(45, -28, 11.0f), {6.0f, 13.0f, 5.0f}));
 
-    t.SetWater(77.0f, 73.0f, 80);
+    t.SetWater(kWaterLevel, kBubbleDepth, 80);
     t.settings = StandardTankSettings(LagoonSand(0.0f, 36.0f) + 0.4f);
 }
 

@@ -89,7 +89,7 @@ void ComposeSunkenRuins(CTankComposer& t)
         t.AddObstacle(false, RockPile(c, {r.rx, r.ry, r.rz}, seed++, true));
     }
 
-    t.SetWater(77.0f, 73.0f, 90);
+    t.SetWater(kWaterLevel, kBubbleDepth, 90);
     t.settings = StandardTankSettings(RuinSand(0.0f, 36.0f) + 0.4f);
 }
 

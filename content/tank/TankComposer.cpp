@@ -41,10 +41,21 @@ CTankComposer::Layer& CTankComposer::LayerOf(TankLayer layer)
     return m_d0;
 }
 
+int HazeStep(const MeshPart& part)
+{
+    Vec3 lo, hi;
+    part.Bounds(lo, hi);
+    const float z = (lo.z + hi.z) * 0.5f;
+    const float h = std::clamp((z - kHazeStart) / (kHazeFull - kHazeStart), 0.0f, 1.0f);
+    return int(std::lround(h * kHazeSteps));
+}
+
 void CTankComposer::Add(TankLayer layer, const std::string& texture, const MeshPart& part, const TankLook& look)
 {
     Layer& l = LayerOf(layer);
-    const std::string key = texture + (look.emissive ? "+glow" + std::to_string(look.emissive) : "");
+    const int haze = HazeStep(part);
+    const std::string key = texture + (look.emissive ? "+glow" + std::to_string(look.emissive) : "") +
+                            (haze ? "+haze" + std::to_string(haze) + "x" + std::to_string(look.hazeScale) : "");
     auto it = l.materials.find(key);
     if (it == l.materials.end()) {
         M8Material m;
@@ -54,6 +65,18 @@ void CTankComposer::Add(TankLayer layer, const std::string& texture, const MeshP
         if (look.emissive)
             m.emissive = {RedOf(look.emissive) / 255.0f, GreenOf(look.emissive) / 255.0f,
                           BlueOf(look.emissive) / 255.0f, 1.0f};
+        if (haze) {
+            // Water haze: far objects let the background gradient through and lose a little
+            // light, so depth reads at a glance and follows the light colours as they morph.
+            const float h = float(haze) / kHazeSteps;
+            const float dim = 1.0f - kHazeDim * h;
+            for (std::array<float, 4>* c : {&m.diffuse, &m.ambient})
+                *c = {dim * 0.94f, dim * 0.98f, dim, 1.0f};
+            m.diffuse[3] = 1.0f - std::min(0.6f, hazeAlpha * look.hazeScale * h);
+            m.blend = 1;
+            m.sourceBlend = kBlendSourceAlpha;
+            m.destBlend = kBlendInverseSourceAlpha;
+        }
         it = l.materials.emplace(key, l.builder.AddMaterial(m)).first;
     }
     l.builder.Add(it->second, part);
@@ -70,9 +93,16 @@ void CTankComposer::SetSand(const std::function<float(float, float)>& height, co
     m_sand = height;
     Add(TankLayer::Front, frontTexture, HeightField(-50.0f, 50.0f, kFrontNear, kFrontFar, 72, 40, height));
     // The back floor lies 0.4 lower, so where both cover the same ground the front one is seen.
-    Add(TankLayer::Back, backTexture,
-        HeightField(-kBackHalfWidth, kBackHalfWidth, kBackNear, kBackFar, 72, 30,
-                    [height](float x, float z) { return height(x, z) - 0.4f; }));
+    // It is added in slices of depth so that its far part takes the haze, more strongly than
+    // the rocks on it, and fades into the background instead of ending on a hard horizon.
+    const MeshPart back = HeightField(-kBackHalfWidth, kBackHalfWidth, kBackNear, kBackFar, 72, 30,
+                                      [height](float x, float z) { return height(x, z) - 0.4f; });
+    const float slice = (kHazeFull - kHazeStart) / float(kHazeSteps);
+    for (float z = kBackNear; z < kBackFar; z = z < kHazeStart ? kHazeStart : z + slice) {
+        const MeshPart part = back.SliceZ(z, z < kHazeStart ? kHazeStart : z + slice);
+        if (!part.triangles.empty())
+            Add(TankLayer::Back, backTexture, part, TankLook{0, false, kSandHazeScale});
+    }
     // The fish keep a little above the sand: the collision floor is a coarse copy raised by 1.
     AddObstacle(true, HeightField(-50.0f, 50.0f, kFrontNear, kFrontFar, 20, 12,
                                   [height](float x, float z) { return height(x, z) + 1.0f; }));
@@ -80,29 +110,29 @@ void CTankComposer::SetSand(const std::function<float(float, float)>& height, co
                                    [height](float x, float z) { return height(x, z) + 1.0f; }));
 }
 
-void CTankComposer::SetWater(float frontY, float backY, uint32_t seed)
+void CTankComposer::SetWater(float y, float bubbleDepth, uint32_t seed)
 {
+    // One water level from the front glass to the far plane, cut in two on the bubble plane: the
+    // front surface in front of it, the back one behind. Both share the seed and the x grid, so
+    // their edges on the plane coincide. The front one starts far enough forward to reach the top
+    // of the view on every screen shape (the camera sits lower on tall screens), the back one ends
+    // just before the far plane (camera distance + 60, that is z = 60).
     m_hasWater = true;
     m_frontWater = WaterSurfaceParams{};
-    m_frontWater.x0 = -62;
-    m_frontWater.x1 = 62;
-    m_frontWater.z0 = -10;
-    m_frontWater.z1 = 26;
-    m_frontWater.y = frontY;
-    m_frontWater.nx = 24;
-    m_frontWater.nz = 6;
-    m_frontWater.flowX = 6;
-    m_frontWater.flowZ = 2;
+    m_frontWater.x0 = -92;
+    m_frontWater.x1 = 92;
+    m_frontWater.z0 = -40;
+    m_frontWater.z1 = bubbleDepth;
+    m_frontWater.y = y;
+    m_frontWater.nx = 30;
+    m_frontWater.nz = 12;
+    m_frontWater.edgeRow = 0.25f;
     m_frontWater.seed = seed;
     m_backWater = m_frontWater;
-    m_backWater.x0 = -90;
-    m_backWater.x1 = 90;
-    m_backWater.z0 = 26;
-    m_backWater.z1 = 58;
-    m_backWater.y = backY;
-    m_backWater.nx = 30;
-    m_backWater.flowX = 8;
-    m_backWater.seed = seed + 1;
+    m_backWater.z0 = bubbleDepth;
+    m_backWater.z1 = 59.5f;
+    m_backWater.nz = 4;
+    m_backWater.edgeRow = 0.0f;
 }
 
 bool CTankComposer::Meshes(std::vector<std::pair<std::string, M8Node>>& out, std::string& error) const

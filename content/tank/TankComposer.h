@@ -19,9 +19,21 @@ namespace content {
 enum class TankLayer { Front, Back, Decoration1, Decoration0 };
 
 struct TankLook {
-    uint32_t emissive = 0; // RGB glow for anemones; 0 = none
-    bool keyed = false;    // texture uses pure red as see-through (colour key 0xFFFF0000)
+    uint32_t emissive = 0;  // RGB glow for anemones; 0 = none
+    bool keyed = false;     // texture uses pure red as see-through (colour key 0xFFFF0000)
+    float hazeScale = 1.0f; // how much faster than other scenery the part fades with depth
 };
+
+// Haze by depth: parts whose middle lies beyond kHazeStart fade towards the background, fully
+// hazed (CTankComposer::hazeAlpha more transparent, kHazeDim darker) at kHazeFull, in kHazeSteps
+// materials.
+constexpr float kHazeStart = 30.0f, kHazeFull = 58.0f;
+constexpr float kHazeAlpha = 0.25f, kHazeDim = 0.2f;
+constexpr int kHazeSteps = 12;
+constexpr float kSandHazeScale = 1.6f; // the floor's far edge fades most (at most 0.6 in all)
+constexpr uint8_t kBlendSourceAlpha = 5, kBlendInverseSourceAlpha = 6; // Direct3D blend codes
+// 0 (none) to kHazeSteps for a part, from the depth of its bounding box's middle.
+int HazeStep(const MeshPart& part);
 
 class CTankComposer {
 public:
@@ -41,9 +53,12 @@ public:
                  const std::string& backTexture);
     float SandHeight(float x, float z) const { return m_sand(x, z); }
 
-    void SetWater(float frontY, float backY, uint32_t seed);
+    // The water surfaces at height y, split on the bubble plane z = bubbleDepth ("TankSet" 3).
+    void SetWater(float y, float bubbleDepth, uint32_t seed);
     TankSettings settings{};
     std::string displayName;
+    // How much of the background the farthest scenery lets through; set before adding anything.
+    float hazeAlpha = kHazeAlpha;
 
     // The members, in a fixed order. False with a reason when a mesh cannot be built.
     bool Members(std::vector<std::pair<std::string, std::vector<uint8_t>>>& out, std::string& error) const;

@@ -32,8 +32,14 @@ std::vector<uint8_t> EncodeFlowTable(const FlowTable& t)
 
 void MakeWaterSurface(const WaterSurfaceParams& p, const char* name, M8Node& node, FlowTable& flow)
 {
-    MeshPart part = HeightField(p.x0, p.x1, p.z0, p.z1, p.nx, p.nz, [&](float x, float z) {
-        return p.y + p.swell * (Fbm(p.seed, x * 0.05f, z * 0.05f, 3) - 0.5f) * 2.0f;
+    const int rows = p.nz + (p.edgeRow > 0.0f ? 1 : 0);
+    const float zEnd = p.z1 - (p.edgeRow > 0.0f ? p.edgeRow : 0.0f);
+    MeshPart part = MeshPart::Grid(rows, p.nx, [&](int i, int j) {
+        MeshVertex v;
+        const float x = p.x0 + (p.x1 - p.x0) * float(j) / float(p.nx);
+        const float z = i > p.nz ? p.z1 : p.z0 + (zEnd - p.z0) * float(i) / float(p.nz);
+        v.p = {x, p.y + p.swell * (Fbm(p.seed, x * 0.05f, z * 0.05f, 3) - 0.5f) * 2.0f, z};
+        return v;
     });
     // Seen from below: the surface faces down.
     part.Orient([](const Vec3&) { return Vec3{0, -1, 0}; });
@@ -52,19 +58,8 @@ void MakeWaterSurface(const WaterSurfaceParams& p, const char* name, M8Node& nod
     builder.Build(name, kFvfPositionTex, node, error);
 
     flow = FlowTable{};
-    // Vertices come in grid order (rows along z, columns along x), see HeightField.
-    for (int i = 0; i <= p.nz; ++i)
-        for (int j = 0; j <= p.nx; ++j) {
-            const int fx = std::min(p.flowX - 1, j * p.flowX / (p.nx + 1));
-            const int fz = std::min(p.flowZ - 1, i * p.flowZ / (p.nz + 1));
-            flow.pointOfVertex.push_back(uint16_t(fz * p.flowX + fx));
-        }
-    for (int fz = 0; fz < p.flowZ; ++fz)
-        for (int fx = 0; fx < p.flowX; ++fx) {
-            flow.points.push_back(p.x0 + (p.x1 - p.x0) * (fx + 0.5f) / p.flowX);
-            flow.points.push_back(p.y);
-            flow.points.push_back(p.z0 + (p.z1 - p.z0) * (fz + 0.5f) / p.flowZ);
-        }
+    flow.pointOfVertex.assign(part.vertices.size(), 0);
+    flow.points = {(p.x0 + p.x1) * 0.5f, p.y, (p.z0 + p.z1) * 0.5f};
 }
 
 } // namespace content

@@ -25,12 +25,18 @@ std::vector<uint8_t> EncodeFlowTable(const FlowTable& t);
 struct WaterSurfaceParams {
     float x0 = -60, x1 = 60, z0 = 0, z1 = 30, y = 76;
     int nx = 24, nz = 6;          // grid cells
-    int flowX = 6, flowZ = 2;     // flow points (one per block of cells)
+    // Depth of an extra thin row of cells at the far edge (0: none). The program slides the
+    // texture of every vertex in front of the bubble plane one way and of every other vertex the
+    // other way (bubble curtain): a front surface that ends on that plane keeps the shear to it.
+    float edgeRow = 0.0f;
     float swell = 0.8f;           // height of the gentle undulation
     uint32_t seed = 1;
 };
-// A water surface (position and one texture pair per vertex) seen from below, and its flow table:
-// each vertex belongs to the flow point of its block of the grid.
+// A water surface (position and one texture pair per vertex) seen from below, and its flow table.
+// All vertices share one flow point: the program moves each vertex's texture coordinates by its
+// point's flow vector every frame, so vertices of one triangle on different points would drift
+// apart and the texture would stretch without end. The surface height depends on (x, z) and the
+// seed only, so two surfaces with one seed and one x grid meet without a crack.
 void MakeWaterSurface(const WaterSurfaceParams& p, const char* name, M8Node& node, FlowTable& flow);
 
 } // namespace content

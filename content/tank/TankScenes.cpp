@@ -33,7 +33,7 @@ bool ComposeTank(int n, CTankComposer& tank)
 
 TankSettings StandardTankSettings(float bubbleHeight)
 {
-    return TankSettings{-60.0f, 60.0f, bubbleHeight, 36.0f, 0.0f, -1.0f, 0.5f,
+    return TankSettings{-60.0f, 60.0f, bubbleHeight, kBubbleDepth, 0.0f, -1.0f, 0.5f,
                         -52.0f, 52.0f, 12.5f,        66.0f, -22.0f, 44.0f, 0.85f};
 }
 

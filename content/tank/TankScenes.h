@@ -8,6 +8,10 @@
 namespace content {
 
 constexpr int kTankCount = 4;
+// Every shipped tank: the bubbles rise on the plane z = kBubbleDepth ("TankSet" 3), and the water
+// surface lies at kWaterLevel, above the fish box's top so the fish swim under it.
+constexpr float kBubbleDepth = 36.0f;
+constexpr float kWaterLevel = 74.0f;
 
 // Package name of tank n ("Tank0000" ...).
 std::string TankPackageName(int n);

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -144,7 +147,7 @@ TEST_F(TankPackages, FlowTablesMatchTheirWaterSurfaces)
             const uint16_t vertices = U16(t->Data()), points = U16(t->Data() + 2);
             EXPECT_EQ(vertices, w->vertexCount) << tableName;
             ASSERT_EQ(t->Size(), 4u + 2u * vertices + 12u * points) << tableName;
-            ASSERT_GT(points, 1u);
+            ASSERT_GE(points, 1u);
             for (uint16_t i = 0; i < vertices; ++i)
                 ASSERT_LT(U16(t->Data() + 4 + 2 * i), points) << tableName << " vertex " << i;
             // Flow points lie on the surface they steer.
@@ -241,6 +244,74 @@ TEST_F(TankPackages, CollisionShapesFaceTheWaterAndLeaveTheMiddleOpen)
                 }
             }
         EXPECT_EQ(hits, 15); // the floor is everywhere below the middle
+    }
+}
+
+// Far scenery fades into the background: see-through subsets are drawn after every opaque one of
+// their mesh (with depth writes on, one drawn earlier would hide what lies behind it), the
+// farthest and most transparent first; the far end of the back sand is see-through, so the floor
+// has no hard horizon, and nothing in front of the haze is.
+TEST_F(TankPackages, FarSceneryFadesIntoTheBackgroundInDrawOrder)
+{
+    for (int n = 0; n < content::kTankCount; ++n) {
+        SCOPED_TRACE(content::TankPackageName(n));
+        CVmfPackage p;
+        ASSERT_TRUE(Open(p, n));
+        int farSubsets = 0;
+        for (const char* m : {"FS.m8", "BS.m8", "D0.m8", "D1.m8"}) {
+            CTankMesh mesh;
+            if (!ReadMesh(p, m, mesh))
+                continue;
+            const TankNode* r = mesh.Root();
+            float previousAlpha = 1.0f;
+            for (size_t j = 0; j < r->subsets.size(); ++j) {
+                float d[4];
+                r->materials[j].Diffuse(d);
+                // The middle depth of the subset's vertices.
+                float zMin = 1e9f, zMax = -1e9f;
+                for (uint32_t v = 0; v < r->subsets[j].vertexCount; ++v) {
+                    const float z = F32(r->vertices.data() + size_t(r->subsets[j].firstVertex + v) * r->stride + 8);
+                    zMin = std::min(zMin, z);
+                    zMax = std::max(zMax, z);
+                }
+                const float middle = (zMin + zMax) * 0.5f;
+                if (d[3] < 1.0f) {
+                    EXPECT_TRUE(r->materials[j].Blended()) << m << " subset " << j;
+                    EXPECT_EQ(r->materials[j].SourceBlend(), 5) << m << " subset " << j;
+                    EXPECT_EQ(r->materials[j].DestBlend(), 6) << m << " subset " << j;
+                    EXPECT_GT(middle, 28.0f) << m << " subset " << j << " is see-through in front of the haze";
+                    EXPECT_GE(d[3], 0.4f) << m << " subset " << j << " all but vanishes";
+                    ++farSubsets;
+                }
+                EXPECT_LE(d[3], previousAlpha) << m << " subset " << j << " is drawn after a more transparent one";
+                previousAlpha = d[3];
+            }
+            if (std::string(m) == "BS.m8") {
+                // The sand is the first subset (the nearest ground, opaque); every vertex on its
+                // far edge is in a see-through subset of the same texture.
+                auto sandVertices = [&](const std::function<void(float z, float alpha)>& fn) {
+                    for (size_t j = 0; j < r->subsets.size(); ++j) {
+                        if (r->textureNames[j] != r->textureNames[0])
+                            continue;
+                        float d[4];
+                        r->materials[j].Diffuse(d);
+                        for (uint32_t v = 0; v < r->subsets[j].vertexCount; ++v)
+                            fn(F32(r->vertices.data() + size_t(r->subsets[j].firstVertex + v) * r->stride + 8), d[3]);
+                    }
+                };
+                float farEdge = -1e9f;
+                sandVertices([&](float z, float) { farEdge = std::max(farEdge, z); });
+                int edgeVertices = 0;
+                sandVertices([&](float z, float alpha) {
+                    if (z < farEdge - 0.01f)
+                        return;
+                    ++edgeVertices;
+                    EXPECT_LT(alpha, 0.8f) << "the back sand ends on a hard horizon";
+                });
+                EXPECT_GT(edgeVertices, 10);
+            }
+        }
+        EXPECT_GT(farSubsets, 2);
     }
 }
 
