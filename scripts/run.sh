@@ -21,6 +21,12 @@ trap 'exit 130' INT TERM
 lr_start_display
 lr_start_wineserver
 [ $# -gt 0 ] || set -- -r Launch
+# A new settings key would open the aquarium full screen; the first run shows it in a window instead
+# (a later run keeps whatever window or full screen the user left it in).
+key='HKCU\Software\Tidewick\Lumareef'
+if ! "$LR_WINE" reg query "$key" /v "Window pos" >/dev/null 2>&1; then
+  "$LR_WINE" reg add "$key" /v "Window pos" /t REG_SZ /d "10 20 640 1" /f >/dev/null 2>&1 || true
+fi
 cd "$build/Lumareef"
 
 if [ -z "$lr_started_xvfb" ] && [ -z "${LR_RUN_SECONDS:-}" ]; then
