@@ -67,6 +67,19 @@ double BluerShare(const e2e::CImage& before, const e2e::CImage& after, SRect r) 
   return double(bluer) / double((r.right - r.left) * (r.bottom - r.top));
 }
 
+// Share of the rectangle's pixels that differ by more than 40 in some channel.
+double ChangedShare(const e2e::CImage& a, const e2e::CImage& b, SRect r) {
+  int changed = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      for (int shift : {0, 8, 16})
+        if (std::abs(Channel(a.At(x, y), shift) - Channel(b.At(x, y), shift)) > 40) {
+          ++changed;
+          break;
+        }
+  return double(changed) / double((r.right - r.left) * (r.bottom - r.top));
+}
+
 // Share of the frame that is (nearly) black: the cleared target between the lines of a wire frame.
 double DarkShare(const e2e::CImage& image) {
   size_t dark = 0;
@@ -80,8 +93,13 @@ double DarkShare(const e2e::CImage& image) {
 // The registry values a test starts from (written into a fresh settings key), by name.
 using SValues = std::vector<std::pair<std::string, DWORD>>;
 
-// Lights locked (byte 14) so that the background holds still for the pictures.
-const SValues kPictureSettings = {{"Lights", Pack(20, 0, 1, 0)}};
+// For the pictures, a scene where only the water surfaces move: lights locked (byte 14), no bubbles
+// (amount 0), no fish.
+SValues StillScene() {
+  SValues values = {{"Lights", Pack(20, 0, 1, 0)}, {"Bubbles", Pack(50, 1, 0, 0)}};
+  for (int i = 0; i < 15; ++i) values.push_back({(i < 10 ? "Fish0" : "Fish") + std::to_string(i), 0});
+  return values;
+}
 
 class CAquarium {
  public:
@@ -224,7 +242,7 @@ const SOverlayCase kOverlayCases[] = {
 };
 
 TEST_F(InteractionE2e, OverlayKeysShowAndHideWhatTheyName) {
-  ASSERT_TRUE(m_app.Start(kPictureSettings));
+  ASSERT_TRUE(m_app.Start(StillScene()));
   for (const SOverlayCase& c : kOverlayCases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(m_app.Probe(c.probe), 0) << "off at start";
@@ -251,7 +269,7 @@ TEST_F(InteractionE2e, OverlayKeysShowAndHideWhatTheyName) {
 
 // The overlay stays solid in wire-frame mode, and S ends a running value message at once.
 TEST_F(InteractionE2e, StatusLineOverWireFrameAndOverValueMessages) {
-  ASSERT_TRUE(m_app.Start(kPictureSettings));
+  ASSERT_TRUE(m_app.Start(StillScene()));
   e2e::CImage plain, wire;
   ASSERT_TRUE(m_app.Capture(&plain, "plain"));
   ASSERT_TRUE(m_app.Key('W'));
@@ -304,7 +322,7 @@ TEST_F(InteractionE2e, HelpTextHoldsTheLinesOfTheMode) {
   for (Mode& mode : modes) {
     SCOPED_TRACE(mode.arguments);
     CAquarium app;
-    ASSERT_TRUE(app.Start(kPictureSettings, mode.arguments));
+    ASSERT_TRUE(app.Start(StillScene(), mode.arguments));
     e2e::CImage off, on;
     ASSERT_TRUE(e2e::CaptureWindow(app.Window(), &off));
     e2e::SaveBmp(off, e2e::OutputFolder() + "interaction-help-" + std::to_string(mode.lines) + "-off.bmp");
@@ -322,6 +340,47 @@ TEST_F(InteractionE2e, HelpTextHoldsTheLinesOfTheMode) {
   // The screen saver's lines counted in the window's line height: within half a line of 21.
   const double lines = 26.0 * double(modes[1].textHeight) / double(modes[0].textHeight);
   EXPECT_NEAR(lines, 21.0, 0.5) << "text heights " << modes[0].textHeight << " and " << modes[1].textHeight;
+}
+
+// A switch between window and full screen while the help is shown places it in the middle of the
+// new back buffer.
+TEST_F(InteractionE2e, HelpTextMovesToTheMiddleWhenTheScreenChanges) {
+  ASSERT_TRUE(m_app.Start(StillScene()));
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  struct Step {
+    const char* name;
+    int width, height;  // of the client area after F
+  };
+  const Step steps[] = {{"full screen", screenWidth, screenHeight}, {"window again", kWidth, kHeight}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(m_app.Key(VK_F1));
+    ASSERT_TRUE(m_app.WaitForProbe(PROBE_HELP_SHOWN, 1));
+    ASSERT_TRUE(m_app.Key('F'));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          RECT client = {};
+          GetClientRect(m_app.Window(), &client);
+          return client.right == step.width && client.bottom == step.height;
+        },
+        kReactTimeout));
+    LRESULT frames = m_app.Frames();
+    ASSERT_TRUE(WaitUntil([&] { return m_app.Frames() >= frames + 3; }, kReactTimeout));
+    e2e::CImage on, off;
+    ASSERT_TRUE(e2e::CaptureWindow(m_app.Window(), &on));
+    e2e::SaveBmp(on, e2e::OutputFolder() + "interaction-help-" + std::to_string(step.width) + ".bmp");
+    ASSERT_TRUE(m_app.Key(VK_F1));
+    ASSERT_TRUE(m_app.WaitForProbe(PROBE_HELP_SHOWN, 0));
+    frames = m_app.Frames();
+    ASSERT_TRUE(WaitUntil([&] { return m_app.Frames() >= frames + 3; }, kReactTimeout));
+    ASSERT_TRUE(e2e::CaptureWindow(m_app.Window(), &off));
+    ASSERT_EQ(on.width, step.width);
+    ASSERT_EQ(off.width, step.width);
+    const int cx = step.width / 2, cy = step.height / 2;
+    const double share = BluerShare(off, on, {cx - 100, cy - 100, cx + 100, cy + 100});
+    EXPECT_GT(share, 0.4) << "share of the middle under the blue background " << share;
+  }
+  EXPECT_TRUE(m_app.Close());
 }
 
 // --- Feeding and touching fish --------------------------------------------------------------------
@@ -379,30 +438,60 @@ TEST_F(InteractionE2e, FoodStaysWithinSixtyPellets) {
   EXPECT_TRUE(m_app.Close());
 }
 
+// Clicks on the fish, each at the place the probe gives for it, until one dash more is counted or
+// the time is up. Fish swim on between the question and the click, so each fish is tried in turn.
+struct SFishClicks {
+  int clicks = 0;
+  bool dashed = false;
+};
+SFishClicks ClickFishUntilDash(const CAquarium& app, int width, int height, DWORD milliseconds) {
+  SFishClicks result;
+  const LRESULT fish = app.Probe(PROBE_FISH), before = app.Probe(PROBE_DASHES);
+  const ULONGLONG deadline = Now() + milliseconds;
+  while (Now() < deadline && !result.dashed)
+    for (LPARAM i = 0; i < fish && !result.dashed; ++i) {
+      const LRESULT x = app.Probe(PROBE_FISH_SCREEN_X, i), y = app.Probe(PROBE_FISH_SCREEN_Y, i);
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      if (!app.Click(int(x), int(y))) return result;
+      ++result.clicks;
+      Sleep(150);
+      result.dashed = app.Probe(PROBE_DASHES) > before;
+    }
+  return result;
+}
+
+// The hand tool picks the fish under the click, in a window and in full screen (where the click's
+// device coordinates come from the larger back buffer); the feed tool drops food there instead.
 TEST_F(InteractionE2e, HandClickOnAFishMakesItDash) {
   ASSERT_TRUE(m_app.Start({}));
-  const LRESULT fish = m_app.Probe(PROBE_FISH);
-  ASSERT_GT(fish, 0);
-  const LRESULT dashesBefore = m_app.Probe(PROBE_DASHES);
-  ASSERT_GE(dashesBefore, 0);
-  // Fish swim on between the question and the click: try each fish in turn for a while.
-  const ULONGLONG deadline = Now() + 30000;
-  int clicks = 0, onScreen = 0;
-  LRESULT dashes = dashesBefore;
-  while (Now() < deadline && dashes == dashesBefore) {
-    for (LPARAM i = 0; i < fish && dashes == dashesBefore; ++i) {
-      const LRESULT x = m_app.Probe(PROBE_FISH_SCREEN_X, i), y = m_app.Probe(PROBE_FISH_SCREEN_Y, i);
-      if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
-      ++onScreen;
-      ASSERT_TRUE(m_app.Click(int(x), int(y)));
-      ++clicks;
-      Sleep(150);
-      dashes = m_app.Probe(PROBE_DASHES);
-    }
-  }
-  EXPECT_GT(onScreen, 0) << "no fish was on screen";
-  EXPECT_GT(dashes, dashesBefore) << clicks << " clicks on fish, no dash";
+  ASSERT_GT(m_app.Probe(PROBE_FISH), 0);
+  SFishClicks window = ClickFishUntilDash(m_app, kWidth, kHeight, 30000);
+  EXPECT_GT(window.clicks, 0) << "no fish on screen";
+  EXPECT_TRUE(window.dashed) << window.clicks << " clicks on fish in the window, no dash";
   EXPECT_EQ(m_app.Probe(PROBE_PELLETS), 0) << "the hand tool drops no food";
+
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_TRUE(m_app.Key('F'));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        RECT client = {};
+        GetClientRect(m_app.Window(), &client);
+        return client.right == width && client.bottom == height;
+      },
+      kReactTimeout));
+  const LRESULT frames = m_app.Frames();
+  ASSERT_TRUE(WaitUntil([&] { return m_app.Frames() >= frames + 3; }, kReactTimeout));
+  SFishClicks fullScreen = ClickFishUntilDash(m_app, width, height, 30000);
+  EXPECT_TRUE(fullScreen.dashed) << fullScreen.clicks << " clicks on fish in full screen, no dash";
+
+  ASSERT_TRUE(m_app.Key('4'));
+  ASSERT_TRUE(m_app.WaitForProbe(PROBE_TOOL_MODE, 2));
+  const LRESULT dashes = m_app.Probe(PROBE_DASHES);
+  SFishClicks feeding = ClickFishUntilDash(m_app, width, height, 3000);
+  EXPECT_GT(feeding.clicks, 0);
+  EXPECT_FALSE(feeding.dashed) << "the feed tool makes no fish dash";
+  EXPECT_EQ(m_app.Probe(PROBE_DASHES), dashes);
+  EXPECT_TRUE(WaitUntil([&] { return m_app.Probe(PROBE_PELLETS) > 0; }, kReactTimeout)) << "but drops food";
   EXPECT_TRUE(m_app.Close());
 }
 
@@ -461,10 +550,102 @@ TEST_F(InteractionE2e, RightButtonShowsAndHidesTheToolBar) {
   ASSERT_TRUE(e2e::Post(m_app.Window(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(400, 300)));
   ASSERT_TRUE(e2e::Post(m_app.Window(), WM_RBUTTONUP, 0, MAKELPARAM(400, 300)));
   ASSERT_TRUE(m_app.WaitForProbe(PROBE_TOOLBAR_VISIBLE, 1));
+  // No context menu of the window's own: it would hold the frames while it is open.
+  const LRESULT frames = m_app.Frames();
+  EXPECT_TRUE(WaitUntil([&] { return m_app.Frames() >= frames + 3; }, kReactTimeout)) << "frames go on";
+  EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr) << "a pop-up menu opened";
   ASSERT_TRUE(e2e::Post(m_app.Window(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(400, 300)));
   ASSERT_TRUE(e2e::Post(m_app.Window(), WM_RBUTTONUP, 0, MAKELPARAM(400, 300)));
   EXPECT_TRUE(m_app.WaitForProbe(PROBE_TOOLBAR_VISIBLE, 0));
   EXPECT_TRUE(m_app.Close());
+}
+
+// The bar is drawn where it was called up: its buttons' strip changes, the same strip elsewhere
+// changes only as much as the moving scene changes it.
+TEST_F(InteractionE2e, ToolBarIsDrawnAtTheMouse) {
+  ASSERT_TRUE(m_app.Start(StillScene()));
+  struct Place {
+    int x, y;    // the mouse
+    int cx, cy;  // the bar's centre
+  };
+  const Place places[] = {{200, 300, 200, 300}, {kWidth - 20, 20, kWidth - 114, 32}};
+  for (const Place& p : places) {
+    SCOPED_TRACE("bar at " + std::to_string(p.cx) + ", " + std::to_string(p.cy));
+    e2e::CImage off, on;
+    ASSERT_TRUE(m_app.Capture(&off, "toolbar-off"));
+    ASSERT_TRUE(m_app.MoveMouse(p.x, p.y));
+    ASSERT_TRUE(m_app.Key(VK_RETURN));
+    ASSERT_TRUE(m_app.WaitForProbe(PROBE_TOOLBAR_VISIBLE, 1));
+    // Fully faded in after a second of frame time.
+    const LRESULT frames = m_app.Frames();
+    ASSERT_TRUE(WaitUntil([&] { return m_app.Frames() >= frames + 3; }, kReactTimeout));
+    Sleep(1000);
+    ASSERT_TRUE(m_app.Capture(&on, "toolbar-on"));
+    const SRect bar = {p.cx - 100, p.cy - 20, p.cx + 100, p.cy + 20};
+    // The same strip mirrored through the window's centre.
+    const SRect elsewhere = {kWidth - bar.right, kHeight - bar.bottom, kWidth - bar.left, kHeight - bar.top};
+    const double atBar = ChangedShare(off, on, bar), away = ChangedShare(off, on, elsewhere);
+    EXPECT_GT(atBar, 0.5) << "changed at the bar " << atBar << ", elsewhere " << away;
+    EXPECT_LT(away, atBar / 2) << "changed at the bar " << atBar << ", elsewhere " << away;
+    ASSERT_TRUE(m_app.Key(VK_RETURN));
+    ASSERT_TRUE(m_app.WaitForProbe(PROBE_TOOLBAR_VISIBLE, 0));
+  }
+  EXPECT_TRUE(m_app.Close());
+}
+
+// The highlight follows the pointer over the buttons; in the screen saver the settings button, which
+// does nothing there, is never highlighted.
+TEST_F(InteractionE2e, ToolBarHighlightsTheHoveredButton) {
+  enum EHover { HAND, FEED, SETTINGS, EXIT, FRAME };
+  struct Case {
+    const char* arguments;
+    EHover first, second;     // where the pointer rests for each picture
+    bool changed[4];          // which buttons look different between the two pictures
+  };
+  const Case cases[] = {
+      {"-r Launch", HAND, FEED, {true, true, false, false}},
+      {"-r Launch", SETTINGS, FRAME, {false, false, true, false}},
+      {"/s", SETTINGS, FRAME, {false, false, false, false}},
+      {"/s", EXIT, FRAME, {false, false, false, true}},
+  };
+  const int from[4] = {-94, -50, -2, 50}, to[4] = {-50, -2, 50, 100};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " hovering " + std::to_string(c.first) + " then " +
+                 std::to_string(c.second));
+    CAquarium app;
+    ASSERT_TRUE(app.Start(StillScene(), c.arguments));
+    RECT client = {};
+    GetClientRect(app.Window(), &client);
+    const int cx = client.right / 2, cy = client.bottom / 2;
+    auto point = [&](EHover h) {
+      // In full screen the pointer is part of the picture, below and right of its hot spot: it rests
+      // a little below the middle of the button, and only the buttons' upper halves are compared.
+      return h == FRAME ? POINT{cx, cy + 26} : POINT{cx + (from[h] + to[h]) / 2, cy + 4};
+    };
+    ASSERT_TRUE(app.MoveMouse(cx, cy));
+    ASSERT_TRUE(app.Key(VK_RETURN));
+    ASSERT_TRUE(app.WaitForProbe(PROBE_TOOLBAR_VISIBLE, 1));
+    e2e::CImage pictures[2];
+    const EHover hovers[2] = {c.first, c.second};
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(app.MoveMouse(point(hovers[i]).x, point(hovers[i]).y));
+      const LRESULT frames = app.Frames();
+      ASSERT_TRUE(WaitUntil([&] { return app.Frames() >= frames + 3; }, kReactTimeout));
+      Sleep(1000);  // faded in
+      ASSERT_TRUE(e2e::CaptureWindow(app.Window(), &pictures[i]));
+      e2e::SaveBmp(pictures[i], e2e::OutputFolder() + "interaction-highlight-" + std::to_string(i) + ".bmp");
+    }
+    for (int b = 0; b < 4; ++b) {
+      const double share = ChangedShare(pictures[0], pictures[1], {cx + from[b] + 4, cy - 18, cx + to[b] - 4, cy});
+      if (c.changed[b])
+        EXPECT_GT(share, 0.2) << "button " << b << " changed " << share;
+      else
+        EXPECT_LT(share, 0.05) << "button " << b << " changed " << share;
+    }
+    EXPECT_EQ(app.Probe(PROBE_TOOLBAR_VISIBLE), 1) << "moving over the bar keeps it";
+    ASSERT_TRUE(app.Key(VK_ESCAPE));
+    EXPECT_TRUE(app.WaitForExit());
+  }
 }
 
 // Dragging the bar by its frame moves it: the buttons are then where the bar went, not where it was.
@@ -551,6 +732,13 @@ TEST_F(InteractionE2e, PointerHidesWhenIdle) {
   ASSERT_TRUE(m_app.MoveMouse(230, 220));
   Sleep(500);
   EXPECT_EQ(m_app.Probe(PROBE_CURSOR_SHOWN), 0) << "moves keep it hidden";
+  // The bar brings it back while it is up and takes it away with it.
+  ASSERT_TRUE(m_app.Key(VK_RETURN));
+  ASSERT_TRUE(m_app.WaitForProbe(PROBE_TOOLBAR_VISIBLE, 1));
+  EXPECT_TRUE(m_app.WaitForProbe(PROBE_CURSOR_SHOWN, 1)) << "shown with the bar although hidden";
+  ASSERT_TRUE(m_app.Key(VK_RETURN));
+  ASSERT_TRUE(m_app.WaitForProbe(PROBE_TOOLBAR_VISIBLE, 0));
+  EXPECT_TRUE(m_app.WaitForProbe(PROBE_CURSOR_SHOWN, 0)) << "hidden again with the bar";
   // A hand key switches "hide cursor" off again.
   ASSERT_TRUE(m_app.Key('2'));
   ASSERT_TRUE(m_app.MoveMouse(240, 220));
@@ -558,13 +746,53 @@ TEST_F(InteractionE2e, PointerHidesWhenIdle) {
   EXPECT_TRUE(m_app.Close());
 }
 
+// F2 and Ctrl+R open their dialogs in a window: a full-screen aquarium first goes back to its window.
+TEST_F(InteractionE2e, DialogKeysLeaveFullScreenFirst) {
+  struct Case {
+    const char* name;
+    UINT key;
+    bool ctrl;
+    bool dialog;  // the random-fish dialog does not exist yet; the switch to the window does
+  };
+  const Case cases[] = {{"F2", VK_F2, false, true}, {"Ctrl+R", 'R', true, false}};
+  ASSERT_TRUE(m_app.Start({}));
+  const DWORD id = e2e::WindowProcessId(m_app.Window());
+  auto clientIs = [&](int width, int height) {
+    return WaitUntil(
+        [&] {
+          RECT client = {};
+          GetClientRect(m_app.Window(), &client);
+          return client.right == width && client.bottom == height;
+        },
+        kReactTimeout);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_app.Key('F'));
+    ASSERT_TRUE(clientIs(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    ASSERT_TRUE(c.ctrl ? m_app.CtrlKey(c.key) : m_app.Key(c.key));
+    EXPECT_TRUE(clientIs(kWidth, kHeight)) << "back in the window";
+    if (c.dialog) {
+      HWND dialog = e2e::WaitForWindow("#32770", nullptr, kReactTimeout, id);
+      ASSERT_NE(dialog, nullptr) << "the save dialog";
+      ASSERT_TRUE(e2e::Post(dialog, WM_COMMAND, IDCANCEL, 0));
+      EXPECT_TRUE(e2e::WaitForWindowGone(dialog, kReactTimeout));
+    }
+    EXPECT_TRUE(m_app.IsRunning());
+  }
+  EXPECT_TRUE(m_app.Close());
+}
+
 // The screen saver takes the aquarium's keys as commands, except those that would leave or change
-// the full-screen saver (F, T, Space and the settings button); Esc ends it and the settings are saved.
+// the full-screen saver (F, T, Space, F2, F3 and the settings button); Esc ends it and the settings are saved.
 TEST_F(InteractionE2e, ScreenSaverRunsCommandsButNotTheWindowOnes) {
   ASSERT_TRUE(m_app.Start({{"Bubbles", Pack(50, 1, 50, 0)}, {"Resolution mode", Pack(16, 0, 1, 0)}}, "/s"));
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  for (UINT key : {UINT('T'), UINT('F'), UINT(VK_SPACE), UINT(VK_RIGHT), UINT(VK_F1)}) ASSERT_TRUE(m_app.Key(key));
+  for (UINT key : {UINT('T'), UINT('F'), UINT(VK_SPACE), UINT(VK_F2), UINT(VK_F3), UINT(VK_RIGHT), UINT(VK_F1)})
+    ASSERT_TRUE(m_app.Key(key));
   ASSERT_TRUE(m_app.WaitForProbe(PROBE_HELP_SHOWN, 1)) << "F1 shows the help in the screen saver too";
+  EXPECT_EQ(e2e::FindAppWindow("#32770", nullptr, e2e::WindowProcessId(m_app.Window())), nullptr)
+      << "no settings-file dialog from F2 or F3";
   RECT outer = {};
   GetWindowRect(m_app.Window(), &outer);
   EXPECT_EQ(outer.right - outer.left, width) << "F does not leave full screen";
@@ -716,6 +944,18 @@ TEST_F(InteractionE2e, PreviewIgnoresTheMouse) {
   EXPECT_TRUE(processes.WaitForExit(id, 20000));
 }
 
+// T makes the window topmost and T again takes that back.
+TEST_F(InteractionE2e, TSwitchesTheWindowTopmost) {
+  ASSERT_TRUE(m_app.Start({}));
+  auto topmost = [&] { return (GetWindowLongA(m_app.Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  ASSERT_FALSE(topmost());
+  ASSERT_TRUE(m_app.Key('T'));
+  EXPECT_TRUE(WaitUntil(topmost, kReactTimeout));
+  ASSERT_TRUE(m_app.Key('T'));
+  EXPECT_TRUE(WaitUntil([&] { return !topmost(); }, kReactTimeout));
+  EXPECT_TRUE(m_app.Close());
+}
+
 // --- Keys whose effect the registry holds after the close ------------------------------------------
 
 // A key of a case: a plain key goes through the window's queue; Ctrl keys show a value message,
@@ -798,6 +1038,7 @@ const SStoredCase kStoredCases[] = {
     {"MPausesTheMusic", {}, {{'M'}}, {{"Music", 0, 1}}},
     {"LLocksTheLights", {}, {{'L'}}, {{"Lights", 2, 1}}},
     {"TMakesTheWindowTopmost", {}, {{'T'}}, {{"Resolution mode", 3, 1}}},
+    {"TDoesNothingInFullScreen", {}, {{'F'}, {'T'}, {'F'}}, {}},
     {"EscClosesTheWindowAndStores", {}, {{VK_RIGHT}, {VK_ESCAPE}}, {{"Bubbles", 0, 51}}, true},
     {"SpaceClosesTheWindowForTheSettingsAndStores", {}, {{VK_RIGHT}, {VK_SPACE}}, {{"Bubbles", 0, 51}}, true},
     {"OverlayKeysStoreNothing", {}, {{'W'}, {'S'}, {VK_F1}, {VK_RETURN}, {VK_RETURN}, {'W'}}, {}},
@@ -855,7 +1096,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, StoredKeysE2e, ::testing::ValuesIn(kStoredCases),
 // A value message draws the status line for five seconds although the status line is off; an
 // adjustment shows it again for another five.
 TEST_F(InteractionE2e, ValueMessageShowsForFiveSeconds) {
-  ASSERT_TRUE(m_app.Start(kPictureSettings));
+  ASSERT_TRUE(m_app.Start({}));
   ASSERT_EQ(m_app.Probe(PROBE_STATUS_VISIBLE), 0);
   ASSERT_TRUE(m_app.CtrlKey('M'));
   ASSERT_TRUE(m_app.WaitForProbe(PROBE_STATUS_VISIBLE, 1));
