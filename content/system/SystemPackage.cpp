@@ -30,11 +30,13 @@ CImage FoodTexture()
     return img;
 }
 
-// A small flattened pellet, about one unit across.
+// A small flattened pellet. The world draws pellets at a tenth of the model's size, so a model about
+// eight units across shows as a pellet of about 0.8 units: a few pixels in a window, visible to the
+// one who dropped it.
 XMeshData PelletMesh()
 {
     BlobParams p;
-    p.radii = {0.5f, 0.32f, 0.45f};
+    p.radii = {4.0f, 2.6f, 3.6f};
     p.seed = 903;
     p.roughness = 0.12f;
     p.frequency = 1.5f;

@@ -200,8 +200,9 @@ TEST_F(SystemPackage, FoodPackageHoldsThePelletMeshAndItsTexture)
         lo = std::min(lo, p.x);
         hi = std::max(hi, p.x);
     }
-    EXPECT_GT(hi - lo, 0.5f);
-    EXPECT_LT(hi - lo, 2.0f);
+    // Drawn at a tenth of its size: between half a unit and one and a half units on screen.
+    EXPECT_GT(hi - lo, 5.0f);
+    EXPECT_LT(hi - lo, 15.0f);
     const CDataBlock* tex = food.Read(texture);
     ASSERT_NE(tex, nullptr);
     CImage img;
