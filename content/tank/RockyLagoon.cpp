@@ -54,7 +54,9 @@ void ComposeRockyLagoon(CTankComposer& t)
     const Rock back[] = {{-86, 36, 14, 34, 12, 0}, {-70, 48, 13, 26, 10, 1}, {-52, 54, 12, 18, 8, 0},
                          {-30, 56, 11, 11, 5, 1},  {30, 56, 12, 12, 5, 0},   {52, 53, 12, 20, 8, 1},
                          {70, 46, 13, 28, 10, 0},  {88, 34, 14, 36, 12, 1},  {-62, 22, 8, 12, 8, 1},
-                         {64, 24, 9, 14, 8, 0}};
+                         {64, 24, 9, 14, 8, 0},
+                         // low, far stones behind the open middle: the floor does not end on a bare line
+                         {-12, 56, 9, 6, 3.5f, 1}, {9, 57, 11, 8, 3.5f, 0}};
     for (const Rock& r : back) {
         const Vec3 c = at(r.x, r.z, r.ry * 0.2f - 2.0f);
         AddRockPile(t, r.tex ? "LagoonRock2.bmp" : "LagoonRock.bmp", c, {r.rx, r.ry, r.rz}, seed++);
