@@ -37,3 +37,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$LR_WINESERVER" -w
   [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot failed to create $WINEPREFIX" >&2; exit 1; }
 fi
+# The program asks for "Arial", which Wine does not ship: without a replacement Wine falls back on the
+# font's family bits (a serif face for the roman family). Liberation Sans has Arial's metrics.
+arial_replaced() {
+  awk '/^\[/ { inside = ($0 ~ /^\[Software\\\\Wine\\\\Fonts\\\\Replacements\]/) }
+       inside && $0 == "\"Arial\"=\"Liberation Sans\"" { found = 1 } END { exit !found }' "$WINEPREFIX/user.reg"
+}
+if ! arial_replaced; then
+  echo "Replacing Arial by Liberation Sans in $WINEPREFIX"
+  DISPLAY= "$LR_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
+    </dev/null >/dev/null 2>&1 || true
+  "$LR_WINESERVER" -w
+  arial_replaced || { echo "could not write the Arial replacement into $WINEPREFIX" >&2; exit 1; }
+fi

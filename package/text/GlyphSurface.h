@@ -26,6 +26,13 @@ class CGlyphSurface {
   // Draws a character (1 or 2 bytes) with its cell's top-left at (x, y); coverage outside the page is
   // cut off, overlapping coverage keeps the stronger value. False when the font draws nothing.
   bool DrawGlyph(IRasterFont& font, const char* bytes, size_t count, int32_t x, int32_t y);
+  // Draws a coverage with its cell's top-left at (x, y), only inside `clip` (x, y, width, height) and
+  // the page; overlapping coverage keeps the stronger value. Short coverage data draws nothing.
+  struct SClip {
+    int32_t x, y, width, height;
+  };
+  void DrawCoverage(const SGlyphCoverage& coverage, int32_t x, int32_t y,
+                    SClip clip = {0, 0, kGlyphPageSize, kGlyphPageSize});
   // Coverage at (x, y), 0..255 (the blue component of the white-on-black drawing).
   uint8_t At(int32_t x, int32_t y) const { return m_pixels[size_t(y) * kGlyphPageSize + size_t(x)]; }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 namespace {
+// (x, y): the box's top-left in pixels; w, h its size, the same as its texture rectangle's.
 void EmitQuad(std::vector<STextVertex>& v, float x, float y, const SGlyph& g, float w, float h, uint32_t color) {
-  // Pixel centres sit at half coordinates: shifting by half a pixel maps texels one to one.
+  // Pixel centres sit at whole coordinates: shifting the quad by half a pixel puts every pixel centre on
+  // a texel centre, so linear filtering reads each texel alone.
   float x0 = x - 0.5f, x1 = x + w - 0.5f, y0 = y - 0.5f, y1 = y + h - 0.5f;
   // Clockwise on the screen, so that counter-clockwise culling keeps them.
   const STextVertex tl{x0, y0, kTextZ, kTextRhw, color, g.left, g.top};
@@ -57,8 +59,13 @@ void LayOutText(CGlyphAtlas& atlas, const STextLayoutParams& p, const char* text
     if (code <= 32) continue;
     const SGlyph* g = atlas.Find(code);
     if (!g) continue;
-    float w = CGlyphAtlas::PixelWidth(*g), h = CGlyphAtlas::PixelHeight(*g);
-    if (g->page < out->pages.size()) EmitQuad(out->pages[g->page], x, y, *g, w, h, p.color);
+    // The quad covers the glyph's box, which may reach left of or above its cell; the pen moves by the
+    // advance only.
+    const SGlyphMetrics& m = atlas.MetricsOf(*g);
+    const float w = float(m.advance), h = float(m.height);
+    if (g->page < out->pages.size())
+      EmitQuad(out->pages[g->page], x + float(m.boxLeft), y + float(m.boxTop), *g, float(m.boxWidth),
+               float(m.boxHeight), p.color);
     atlas.CountUse(*g);
     x += w;
     lineHeight = std::max(lineHeight, h);

@@ -10,10 +10,12 @@
 //   far; the tab column moves right with it;
 // - a space advances by the space width;
 // - the tab character advances like a space when x is past the tab column, else jumps to it;
-// - a character 33..255 with a glyph (a lead byte with its trail byte) becomes two triangles over
-//   x - 0.5 .. x + w - 0.5, y - 0.5 .. y + h - 0.5 and advances by w; the line is at least h high;
+// - a character 33..255 with a glyph (a lead byte with its trail byte) becomes two triangles over its
+//   box, bx - 0.5 .. bx + bw - 0.5, by - 0.5 .. by + bh - 0.5 with (bx, by) = (x, y) plus the box's
+//   offset from the cell (the cell itself for a glyph whose ink stays inside it: bx = x, bw = w), and
+//   advances by its advance w; the line is at least its cell height h high;
 // - anything else is skipped.
-// The height is the lowest glyph bottom less the top.
+// The height is the lowest cell bottom less the top.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "package/text/GdiFontRasterizer.h"
 #include "package/text/GlyphAtlas.h"
@@ -101,7 +102,9 @@ TEST_F(GdiFontRasterizerTest, DoubleByteCharactersAreDrawnAsTheirBytes) {
   atlas.Build("a\xE9" "a", 3, 0, font.get(), font.get());
   ASSERT_EQ(atlas.Glyphs().size(), 2u);
   EXPECT_EQ(atlas.Glyphs()[1].code, 0x61E9);
-  EXPECT_EQ(CGlyphAtlas::PixelWidth(atlas.Glyphs()[1]), float(pair.width));
+  // The pen moves by the pair's advance; the box may be wider by the ink's overhang.
+  EXPECT_EQ(atlas.MetricsOf(atlas.Glyphs()[1]).advance, pair.width);
+  EXPECT_GE(CGlyphAtlas::PixelWidth(atlas.Glyphs()[1]), float(pair.width));
 }
 
 TEST_F(GdiFontRasterizerTest, ResolvesArialToAMetricCompatibleFace) {
@@ -124,14 +127,29 @@ TEST_F(GdiFontRasterizerTest, GlyphPagesFromGdiGlyphs) {
   EXPECT_EQ(atlas.PageCount(), 1u);
   CGlyphSurface surface(*rasterizer);
   atlas.PaintPage(0, surface);
-  // Every glyph has ink in its cell (with the "j"-style overhang a pixel either way).
+  // Every glyph's whole ink is in its box, and nothing is drawn outside the boxes (the gutters stay
+  // empty, so linear filtering never reads a neighbour).
+  std::vector<bool> inBox(256 * 256, false);
   for (const SGlyph& g : atlas.Glyphs()) {
     int x0 = int(g.left * 256), y0 = int(g.top * 256), x1 = int(g.right * 256), y1 = int(g.bottom * 256);
-    int ink = 0;
+    int painted = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = std::max(0, x0 - 1); x < std::min(256, x1 + 1); ++x) ink += surface.At(x, y) >= 16;
-    EXPECT_GT(ink, 2) << char(g.code);
+      for (int x = x0; x < x1; ++x) {
+        inBox[size_t(y) * 256 + size_t(x)] = true;
+        painted += surface.At(x, y);
+      }
+    char ch = char(g.code);
+    SGlyphCoverage c;
+    ASSERT_TRUE(font->Rasterize(&ch, 1, &c)) << ch;
+    int ink = 0;
+    for (uint8_t v : c.alpha) ink += v;
+    EXPECT_GT(ink, 2 * 255) << ch;
+    EXPECT_EQ(painted, ink) << ch;
   }
+  int strays = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) strays += !inBox[size_t(y) * 256 + size_t(x)] && surface.At(x, y) != 0;
+  EXPECT_EQ(strays, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lines only, the height, and the quads each character becomes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -174,6 +175,66 @@ TEST_F(TextLayoutTest, QuadsCoverTheGlyphHalfAPixelUp) {
   EXPECT_EQ(m->uses, 3);
   EXPECT_EQ(atlas.Find('a')->uses, 1);
   EXPECT_EQ(atlas.Find('b')->uses, 0);
+}
+
+// A face whose letters overhang their cells: each quad covers the glyph's whole box (two pixels left
+// of the pen and one above here, three past the advance on the right), but the pen moves by the
+// advance and lines and the height keep the cell's 13 pixels.
+TEST_F(TextLayoutTest, OverhangingGlyphsKeepTheirInkAndTheAdvance) {
+  CStampFont italic;
+  italic.extent = {8, 13};
+  italic.stamp = {-2, -1, 13, 15, std::vector<uint8_t>(13 * 15, 255)};
+  CGlyphAtlas slanted;
+  slanted.Build("ab", 2, 0, nullptr, &italic);
+  STextLayout l;
+  LayOutText(slanted, params, "ab\na\n", 6, &l);
+  ASSERT_EQ(l.Characters(0), 3u);
+  struct {
+    float x0, y0, x1, y1;
+  } want[] = {{4 - 2, 2 - 1, 4 + 11, 2 + 14}, {12 - 2, 2 - 1, 12 + 11, 2 + 14}, {4 - 2, 15 - 1, 4 + 11, 15 + 14}};
+  for (size_t q = 0; q < 3; ++q) {
+    const STextVertex* v = &l.pages[0][q * kVerticesPerCharacter];
+    EXPECT_EQ(v[0].x + 0.5f, want[q].x0) << "quad " << q;
+    EXPECT_EQ(v[0].y + 0.5f, want[q].y0) << "quad " << q;
+    EXPECT_EQ(v[5].x + 0.5f, want[q].x1) << "quad " << q;
+    EXPECT_EQ(v[5].y + 0.5f, want[q].y1) << "quad " << q;
+  }
+  EXPECT_EQ(l.width, 4 + 16);
+  EXPECT_EQ(l.height, 26);
+}
+
+// Every quad maps its glyph's box one to one: its texture rectangle is the glyph's own, and as many
+// pixels wide and high as the quad, so with the half-pixel shift each pixel centre samples a texel
+// centre inside the box (linear filtering then reads no neighbour).
+TEST_F(TextLayoutTest, PixelCentresSampleTexelCentresOfTheirOwnBox) {
+  const std::string text = "Music volume 99%\nBDFGHLMNPRSWX (0.5:1)\n";
+  STextLayout l = Lay(text);
+  std::vector<const SGlyph*> glyphs;
+  for (char ch : text)
+    if (const SGlyph* g = atlas.Find(uint8_t(ch))) glyphs.push_back(g);
+  ASSERT_EQ(l.Characters(0), glyphs.size());
+  for (size_t q = 0; q < glyphs.size(); ++q) {
+    const SGlyph& g = *glyphs[q];
+    const STextVertex* v = &l.pages[0][q * kVerticesPerCharacter];
+    const STextVertex &tl = v[0], &br = v[5];
+    EXPECT_EQ(tl.u, g.left) << q;
+    EXPECT_EQ(tl.v, g.top) << q;
+    EXPECT_EQ(br.u, g.right) << q;
+    EXPECT_EQ(br.v, g.bottom) << q;
+    // Pixel centres are at whole coordinates; the first and the last inside the quad.
+    for (float px : {std::ceil(tl.x), std::floor(br.x)}) {
+      float texel = (tl.u + (px - tl.x) / (br.x - tl.x) * (br.u - tl.u)) * kGlyphPageSize;
+      EXPECT_EQ(texel - std::floor(texel), 0.5f) << q;
+      EXPECT_GE(texel, g.left * kGlyphPageSize) << q;
+      EXPECT_LE(texel, g.right * kGlyphPageSize) << q;
+    }
+    for (float py : {std::ceil(tl.y), std::floor(br.y)}) {
+      float texel = (tl.v + (py - tl.y) / (br.y - tl.y) * (br.v - tl.v)) * kGlyphPageSize;
+      EXPECT_EQ(texel - std::floor(texel), 0.5f) << q;
+      EXPECT_GE(texel, g.top * kGlyphPageSize) << q;
+      EXPECT_LE(texel, g.bottom * kGlyphPageSize) << q;
+    }
+  }
 }
 
 TEST_F(TextLayoutTest, CharactersGoToTheirGlyphsPages) {
