@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "package/text/AquariumTexts.h"
 #include "package/text/GdiFontRasterizer.h"
 #include "package/text/TextSprite.h"
 #include "platform/gfx/win32/D3D8System.h"
+#include "TextTestFonts.h"
 #include "tests/unit/gfx/D3D8TestFixture_win.h"
 
 namespace {
@@ -117,6 +119,37 @@ TEST_F(TextSpriteD3D8Test, BackgroundBlendsBehindTheText) {
   for (uint32_t y = 20; y < 40; ++y)
     for (uint32_t x = 20; x < 60; ++x) light += Rgb(px[y * kWidth + x]).g > 150;
   EXPECT_GT(light, 20);
+}
+
+// Glyphs whose ink fills the upper half of their cells and reaches one row above them (as a tall letter
+// of some faces does), rows of them on one page. A line of the first row's glyphs: its lower half must
+// stay the clear colour, i.e. neither the glyphs placed below on the page (their ink above their cells)
+// nor the device's linear filtering puts anything there.
+TEST_F(TextSpriteD3D8Test, NeighbourGlyphsOnThePageDoNotShowThrough) {
+  CStampFont tall;
+  tall.extent = {8, 16};
+  tall.stamp = {0, -1, 8, 9, std::vector<uint8_t>(8 * 9, 255)};
+  std::string set;
+  for (int i = 0; i < 90; ++i) set += char('!' + i);  // 90 cells of 8: three rows and more
+  CTextSprite sprite(*rasterizer);
+  ASSERT_EQ(sprite.Build(device.Get(), set.data(), set.size(), nullptr, &tall), GFX_OK);
+  ASSERT_EQ(sprite.PageCount(), 1u);
+  sprite.SetColor(0xFFFFFFFFu);
+  sprite.SetPenPosition(10, 10);
+  for (size_t first : {size_t(0), size_t(30)}) {  // a line from the first row, one from the second
+    const std::string text = set.substr(first, 20) + "\n";
+    ASSERT_EQ(sprite.SetText(text.data(), text.size()), GFX_OK);
+    DrawFrame(sprite);
+    std::vector<uint32_t> px = ReadBack();
+    ASSERT_EQ(px.size(), size_t(kWidth) * kHeight);
+    int lit = 0, leaks = 0;
+    for (uint32_t x = 10; x < 10 + 20 * 8; ++x) {
+      for (uint32_t y = 9; y < 18; ++y) lit += Rgb(px[y * kWidth + x]).g > 200;
+      for (uint32_t y = 18; y < 26; ++y) leaks += px[y * kWidth + x] != kClear;
+    }
+    EXPECT_GT(lit, 20 * 8 * 9 * 9 / 10) << "the upper halves drawn, from " << first;
+    EXPECT_EQ(leaks, 0) << "ink of neighbouring glyphs in the lower halves, from " << first;
+  }
 }
 
 }  // namespace
