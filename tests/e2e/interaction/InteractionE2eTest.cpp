@@ -107,7 +107,7 @@ class CAquarium {
   // true once it presents frames.
   bool Start(const SValues& values, const std::string& arguments = "-r Launch") {
     bool written = e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey) &&
-                   e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", "10 20 640 1");
+                   e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", m_windowPos);
     for (const auto& [name, value] : values)
       written = written && e2e::WriteDword(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), value);
     if (!written) return false;
@@ -120,6 +120,8 @@ class CAquarium {
   }
 
   HWND Window() const { return m_window; }
+  // "Window pos" for the next Start; windowed 0 starts Windowed mode in full screen.
+  void SetWindowPos(const std::string& text) { m_windowPos = text; }
 
   LRESULT Frames() const {
     static const UINT message = RegisterWindowMessageA("Lumareef Frames Presented");
@@ -184,6 +186,7 @@ class CAquarium {
   e2e::CProcesses m_processes;
   DWORD m_id = 0;
   HWND m_window = nullptr;
+  std::string m_windowPos = "10 20 640 1";
 };
 
 class InteractionE2e : public ::testing::Test {
@@ -383,6 +386,76 @@ TEST_F(InteractionE2e, HelpTextMovesToTheMiddleWhenTheScreenChanges) {
   EXPECT_TRUE(m_app.Close());
 }
 
+// Where the bubbles are: between two pictures of a scene without fish and with the lights locked,
+// only the bubbles change the pixels below the water surfaces. The centre of those changes across the
+// width, and the share of the width they cover.
+struct SBubbleSpread {
+  double centre = -1;
+  double coverage = 0;
+};
+SBubbleSpread BubbleSpread(const e2e::CImage& a, const e2e::CImage& b) {
+  SBubbleSpread spread;
+  double sum = 0, weight = 0;
+  int covered = 0;
+  for (int x = 0; x < a.width; ++x) {
+    int changed = 0;
+    for (int y = a.height / 4; y < a.height * 7 / 8; ++y)
+      for (int shift : {0, 8, 16})
+        if (std::abs(Channel(a.At(x, y), shift) - Channel(b.At(x, y), shift)) > 40) {
+          ++changed;
+          break;
+        }
+    sum += double(x) * changed;
+    weight += changed;
+    if (changed > 0) ++covered;
+  }
+  if (weight > 0) spread.centre = sum / weight;
+  spread.coverage = double(covered) / double(a.width);
+  return spread;
+}
+
+// The arrow keys move the column of bubbles on screen and C spreads it into a curtain.
+TEST_F(InteractionE2e, BubbleKeysMoveTheColumnOnScreen) {
+  SValues values = StillScene();
+  for (auto& [name, value] : values)
+    if (name == "Bubbles") value = Pack(50, 1, 100, 0);
+  ASSERT_TRUE(m_app.Start(values));
+  auto spread = [&](const char* name) {
+    e2e::CImage a, b;
+    SBubbleSpread result;
+    const LRESULT frames = m_app.Frames();
+    if (!m_app.Capture(&a, std::string("bubbles-") + name + "-1") ||
+        !WaitUntil([&] { return m_app.Frames() >= frames + 2; }, kReactTimeout) ||
+        !m_app.Capture(&b, std::string("bubbles-") + name + "-2"))
+      return result;
+    return BubbleSpread(a, b);
+  };
+  // Let the stream build up and the old bubbles leave after each change.
+  auto settle = [&] {
+    const LRESULT frames = m_app.Frames();
+    WaitUntil([&] { return m_app.Frames() >= frames + 20; }, 20000);
+    Sleep(2000);
+  };
+  settle();
+  const SBubbleSpread middle = spread("middle");
+  EXPECT_NEAR(middle.centre, kWidth / 2, kWidth / 8) << "the stream stands in the middle at location 50";
+  EXPECT_LT(middle.coverage, 0.5) << "a column, not a curtain";
+
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(m_app.Key(VK_LEFT));
+  settle();
+  const SBubbleSpread left = spread("left");
+  EXPECT_LT(left.centre, middle.centre - kWidth / 8) << "Left x 40 moves the stream left: " << middle.centre
+                                                     << " then " << left.centre;
+
+  ASSERT_TRUE(m_app.Key('C'));
+  settle();
+  const SBubbleSpread curtain = spread("curtain");
+  // Twenty frames after C the new bubbles are still few, but spread over most of the width.
+  EXPECT_GT(curtain.coverage, 0.4) << "the curtain spans the width: " << left.coverage << " then " << curtain.coverage;
+  EXPECT_GT(curtain.coverage, 2 * left.coverage) << left.coverage << " then " << curtain.coverage;
+  EXPECT_TRUE(m_app.Close());
+}
+
 // --- Feeding and touching fish --------------------------------------------------------------------
 
 TEST_F(InteractionE2e, FeedToolDropsFoodThatHungryFishEat) {
@@ -420,6 +493,41 @@ TEST_F(InteractionE2e, FeedToolDropsFoodThatHungryFishEat) {
     Sleep(500);
   }
   EXPECT_GT(bitten, bittenBefore) << "no fish bit a pellet within a minute (" << clicks << " clicks)";
+  EXPECT_TRUE(m_app.Close());
+}
+
+// Pellets are dropped on the click's ray, so they are drawn where the click was: left after a click on
+// the left, right after one on the right (no fish, no bubbles: only the pellets change the sand).
+TEST_F(InteractionE2e, FoodAppearsWhereTheClickWas) {
+  ASSERT_TRUE(m_app.Start(StillScene()));
+  ASSERT_EQ(m_app.Probe(PROBE_FISH), 0);
+  ASSERT_TRUE(m_app.Key('4'));
+  ASSERT_TRUE(m_app.WaitForProbe(PROBE_TOOL_MODE, 2));
+  const SRect left = {100, 200, 220, 300}, right = {kWidth - 220, 200, kWidth - 100, 300};
+  struct Drop {
+    const char* name;
+    SRect at, away;
+  };
+  const Drop drops[] = {{"left", left, right}, {"right", right, left}};
+  bool first = true;
+  for (const Drop& d : drops) {
+    SCOPED_TRACE(d.name);
+    e2e::CImage before, after;
+    ASSERT_TRUE(m_app.Capture(&before, std::string("food-before-") + d.name));
+    const LRESULT pellets = m_app.Probe(PROBE_PELLETS);
+    ASSERT_TRUE(m_app.Click((d.at.left + d.at.right) / 2, (d.at.top + d.at.bottom) / 2));
+    ASSERT_TRUE(WaitUntil([&] { return m_app.Probe(PROBE_PELLETS) > pellets; }, kReactTimeout));
+    const LRESULT frames = m_app.Frames();
+    ASSERT_TRUE(WaitUntil([&] { return m_app.Frames() >= frames + 2; }, kReactTimeout));
+    ASSERT_TRUE(m_app.Capture(&after, std::string("food-after-") + d.name));
+    const double at = ChangedShare(before, after, d.at), away = ChangedShare(before, after, d.away);
+    EXPECT_GT(at, 0.002) << "changed where clicked " << at << ", on the other side " << away;
+    // The pellets of the first drop still sink on the left while the second one is checked.
+    if (first) {
+      EXPECT_LT(away, 0.001) << "changed where clicked " << at << ", on the other side " << away;
+    }
+    first = false;
+  }
   EXPECT_TRUE(m_app.Close());
 }
 
@@ -781,6 +889,73 @@ TEST_F(InteractionE2e, DialogKeysLeaveFullScreenFirst) {
     EXPECT_TRUE(m_app.IsRunning());
   }
   EXPECT_TRUE(m_app.Close());
+}
+
+// In full screen the device draws the pointer into the picture: each hand kind and the feed tool
+// have their own image, and a pressed button its own again; the same state draws the same image.
+// In the screen saver and in Windowed mode started full screen.
+TEST_F(InteractionE2e, PointerImageFollowsTheToolInFullScreen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  struct Start {
+    const char* name;
+    const char* arguments;
+    const char* windowPos;
+    bool pressF;
+  };
+  const Start starts[] = {{"screen-saver", "/s", "10 20 640 1", false},
+                          {"window-started-full-screen", "-r Launch", "10 20 640 0", false}};
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    CAquarium app;
+    app.SetWindowPos(start.windowPos);
+    ASSERT_TRUE(app.Start(StillScene(), start.arguments));
+    if (start.pressF) {
+      ASSERT_TRUE(app.Key('F'));
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          RECT client = {};
+          GetClientRect(app.Window(), &client);
+          return client.right == width && client.bottom == height;
+        },
+        kReactTimeout));
+    const int x = width / 2, y = height * 3 / 4;  // over the sand
+    const SRect pointer = {x, y, x + 46, y + 46};   // one cell of the full-screen sheet
+    enum { HUMAN, CAT, DOG, FEED, HUMAN_AGAIN, PRESSED, COUNT };
+    const char* const names[COUNT] = {"human", "cat", "dog", "feed", "human again", "pressed"};
+    const UINT keys[COUNT] = {'1', '2', '3', '4', '1', 0};
+    e2e::CImage pictures[COUNT];
+    for (int i = 0; i < COUNT; ++i) {
+      SCOPED_TRACE(names[i]);
+      if (keys[i]) {
+        ASSERT_TRUE(app.Key(keys[i]));
+      }
+      ASSERT_TRUE(app.MoveMouse(x, y));  // shown again if it had gone idle
+      if (i == PRESSED) {
+        ASSERT_TRUE(e2e::Post(app.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)));
+      }
+      ASSERT_TRUE(app.WaitForProbe(PROBE_CURSOR_SHOWN, 1));
+      const LRESULT frames = app.Frames();
+      ASSERT_TRUE(WaitUntil([&] { return app.Frames() >= frames + 3; }, kReactTimeout));
+      ASSERT_TRUE(e2e::CaptureWindow(app.Window(), &pictures[i]));
+      e2e::SaveBmp(pictures[i], e2e::OutputFolder() + "interaction-pointer-" + start.name + "-" + std::to_string(i) + ".bmp");
+      if (i == PRESSED) {
+        ASSERT_TRUE(e2e::Post(app.Window(), WM_LBUTTONUP, 0, MAKELPARAM(x, y)));
+      }
+      ASSERT_EQ(pictures[i].width, width);
+    }
+    for (int a = 0; a < COUNT; ++a)
+      for (int b = a + 1; b < COUNT; ++b) {
+        const double share = ChangedShare(pictures[a], pictures[b], pointer);
+        if (a == HUMAN && b == HUMAN_AGAIN) {
+          EXPECT_LT(share, 0.02) << "the human hand twice, changed " << share;
+        } else {
+          EXPECT_GT(share, 0.05) << names[a] << " and " << names[b] << " look alike, changed " << share;
+        }
+      }
+    ASSERT_TRUE(app.Key(VK_ESCAPE));
+    EXPECT_TRUE(app.WaitForExit());
+  }
 }
 
 // The screen saver takes the aquarium's keys as commands, except those that would leave or change
