@@ -39,7 +39,7 @@ void ComposeCoralReef(CTankComposer& t)
     t.AddObstacle(true, CoarseBlob(at(-33, -4, -0.5f), {7.0f, 5.2f, 6.3f}));
     AddBoulder(t, "ReefRock.bmp", at(-44, 6, -1.0f), {5.0f, 4.0f, 5.0f}, 22);
     t.Add(TankLayer::Front, "ReefStag.bmp", StaghornCoral(at(34, 2, -0.5f), 20.0f, 23));
-    t.AddObstacle(true, CoarseBlob(at(34, 2, 6.0f), {9.0f, 8.0f, 8.0f}));
+    t.AddObstacle(true, CoarseBlob(at(34, 2, 8.0f), {10.0f, 10.0f, 9.0f})); // the branches reach high
     AddBoulder(t, "ReefRock.bmp", at(44, -14, -0.8f), {4.5f, 3.0f, 4.0f}, 24);
     t.Add(TankLayer::Front, "ReefStagB.bmp", StaghornCoral(at(-18, 10, -0.3f), 9.0f, 25));
     t.AddObstacle(true, CoarseBlob(at(-18, 10, 3.5f), {5.0f, 4.5f, 5.0f}));
@@ -71,6 +71,10 @@ void ComposeCoralReef(CTankComposer& t)
     t.Add(TankLayer::Back, "ReefStag.bmp", StaghornCoral(at(70, 36, 10.0f), 12.0f, 66));
     t.Add(TankLayer::Back, "ReefBrain.bmp", BrainCoral(at(-16, 50, 4.0f), 5.0f, 67));
     t.Add(TankLayer::Back, "ReefBrain.bmp", BrainCoral(at(60, 42, 9.0f), 5.5f, 68));
+    // The brain corals on the wall, as BrainCoral shapes them.
+    const float brains[][4] = {{-40, 44, 3.0f, 7.0f}, {18, 48, 2.0f, 5.5f}, {-16, 50, 4.0f, 5.0f}, {60, 42, 9.0f, 5.5f}};
+    for (const auto& b : brains)
+        t.AddObstacle(false, CoarseBlob(at(b[0], b[1], b[2]), {b[3] + 0.5f, b[3] * 0.75f + 0.5f, b[3] * 0.9f + 0.5f}));
     t.AddObstacle(false, CoarseBlob(at(-8, 46, 6.0f), {7.0f, 7.0f, 7.0f}));
     t.AddObstacle(false, CoarseBlob(at(40, 42, 6.0f), {7.0f, 7.0f, 7.0f}));
     const TankLook keyed{0, true};
@@ -78,8 +82,10 @@ void ComposeCoralReef(CTankComposer& t)
     t.Add(TankLayer::Back, "ReefFan.bmp", SeaFan(at(-26, 44, 8.0f), 16.0f, 19.0f, -0.15f), keyed);
     t.Add(TankLayer::Back, "ReefFan.bmp", SeaFan(at(54, 40, 14.0f), 18.0f, 22.0f, -0.3f), keyed);
     t.Add(TankLayer::Back, "ReefFan.bmp", SeaFan(at(26, 45, 8.0f), 14.0f, 16.0f, 0.1f), keyed);
-    t.AddObstacle(false, CoarseBlob(at(-50, 40, 26.0f), {10.0f, 12.0f, 3.0f}));
-    t.AddObstacle(false, CoarseBlob(at(54, 40, 25.0f), {9.0f, 11.0f, 3.0f}));
+    t.AddObstacle(false, CoarseBlob(at(-50, 40, 26.0f), {13.5f, 16.0f, 5.0f})); // round a flat, turned sheet
+    t.AddObstacle(false, CoarseBlob(at(54, 40, 25.0f), {12.0f, 15.0f, 5.0f}));
+    t.AddObstacle(false, CoarseBlob(at(-26, 44, 17.5f), {11.0f, 13.0f, 4.0f}));
+    t.AddObstacle(false, CoarseBlob(at(26, 45, 16.0f), {9.5f, 11.0f, 4.0f}));
 
     t.SetWater(kWaterLevel, kBubbleDepth, 70);
     t.settings = StandardTankSettings(ReefSand(0.0f, 36.0f) + 0.4f);

@@ -59,6 +59,11 @@ void ComposeDeepBlueCave(CTankComposer& t)
     t.Add(TankLayer::Back, "CaveAnemone2.bmp", Anemone(at(22, 50, 7.0f), 8.0f, 713), glowPink);
     t.Add(TankLayer::Back, "CaveAnemone.bmp", Anemone(at(52, 30, 3.0f), 7.0f, 714), glowCyan);
     t.Add(TankLayer::Back, "CaveAnemone2.bmp", Anemone(at(-50, 30, 3.0f), 7.0f, 715), glowPink);
+    // Their tentacles spread about 0.55 of the size around the base and rise about 0.7 of it.
+    const float anemones[][5] = {{-30, -10, 0.5f, 7.0f, 1}, {30, -14, 0.5f, 6.5f, 1}, {-20, 50, 8.0f, 8.0f, 0},
+                                 {22, 50, 7.0f, 8.0f, 0},   {52, 30, 3.0f, 7.0f, 0},   {-50, 30, 3.0f, 7.0f, 0}};
+    for (const auto& a : anemones)
+        t.AddObstacle(a[4] != 0.0f, CoarseBlob(at(a[0], a[1], a[2] + a[3] * 0.35f), {a[3] * 0.6f, a[3] * 0.45f, a[3] * 0.6f}));
 
     // The arch framing the front: two pillars at the screen edges and a rough lintel above the
     // water line, in front of everything.

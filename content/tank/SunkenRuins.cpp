@@ -6,6 +6,9 @@
 #include "content/tank/TankScenes.h"
 #include "content/tank/TankTextures.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content {
 
 namespace {
@@ -28,6 +31,16 @@ MeshPart Block(const Vec3& c, const Vec3& r, uint32_t seed)
     p.segments = 24;
     return Blob(p);
 }
+// A column's collision shape: balls stacked up its height, a little wider than the shaft and its
+// capital (one ellipsoid would narrow at the top where the capital is widest).
+void AddColumnObstacle(CTankComposer& t, bool front, const Vec3& base, float radius, float height)
+{
+    const int balls = std::max(2, int(std::ceil(height / (radius * 1.4f))));
+    const float step = height / float(balls);
+    for (int i = 0; i < balls; ++i)
+        t.AddObstacle(front, CoarseBlob(base + Vec3{0.0f, step * (float(i) + 0.5f), 0.0f},
+                                        {radius * 1.4f, step * 0.75f, radius * 1.4f}));
+}
 } // namespace
 
 void ComposeSunkenRuins(CTankComposer& t)
@@ -44,13 +57,13 @@ void ComposeSunkenRuins(CTankComposer& t)
 
     // Front: a broken column on the left, a fallen drum and amphorae on the right.
     t.Add(TankLayer::Front, "RuinColumn.bmp", Column(at(-38, 4, -1.0f), 4.2f, 30.0f, true, 61));
-    t.AddObstacle(true, CoarseBlob(at(-38, 4, 15.0f), {5.5f, 16.5f, 5.5f}));
+    AddColumnObstacle(t, true, at(-38, 4, -1.0f), 4.2f, 30.0f);
     t.Add(TankLayer::Front, "RuinColumn.bmp", FallenDrum(at(28, -8, 2.2f), 3.6f, 16.0f, 0.35f, 62));
-    t.AddObstacle(true, CoarseBlob(at(28, -8, 2.2f), {9.0f, 4.5f, 5.5f}));
+    t.AddObstacle(true, CoarseBlob(at(28, -8, 2.2f), {10.0f, 5.0f, 7.0f})); // turned by 0.35: wider in z
     t.Add(TankLayer::Front, "RuinAmphora.bmp", Amphora(at(-16, -20, -2.5f), 13.0f, 1.1f, 0.4f));
     t.AddObstacle(true, CoarseBlob(at(-21, -20, 2.5f), {7.5f, 5.0f, 5.0f}));
     t.Add(TankLayer::Front, "RuinAmphora.bmp", Amphora(at(40, 10, -2.0f), 14.0f, -0.5f, 2.0f));
-    t.AddObstacle(true, CoarseBlob(at(40, 10, 5.0f), {5.5f, 7.5f, 5.0f}));
+    t.AddObstacle(true, CoarseBlob(at(39, 10, 6.0f), {6.5f, 9.0f, 6.0f})); // leaning: the neck reaches out
     t.Add(TankLayer::Front, "RuinStone.bmp", Block(at(-24, 12, 1.0f), {5.0f, 2.6f, 4.0f}, 63));
     t.AddObstacle(true, CoarseBlob(at(-24, 12, 1.0f), {5.0f, 2.7f, 4.0f}));
 
@@ -59,18 +72,19 @@ void ComposeSunkenRuins(CTankComposer& t)
     for (int s = 0; s <= 8; ++s) {
         const float a = 3.14159265f * float(s) / 8.0f;
         t.AddObstacle(false, CoarseBlob(at(-22, 48, -2.0f) + Vec3{-std::cos(a) * 18.0f, std::sin(a) * 34.0f, 0.0f},
-                                        {4.0f, 4.0f, 4.0f}));
+                                        {5.5f, 5.5f, 5.5f})); // round the square section's corners
     }
     t.Add(TankLayer::Back, "RuinColumn.bmp", Column(at(40, 44, -1.0f), 5.0f, 52.0f, false, 64));
-    t.AddObstacle(false, CoarseBlob(at(40, 44, 26.0f), {6.5f, 28.0f, 6.5f}));
+    AddColumnObstacle(t, false, at(40, 44, -1.0f), 5.0f, 52.0f);
     t.Add(TankLayer::Back, "RuinColumn.bmp", Column(at(62, 30, -1.0f), 4.5f, 18.0f, true, 65));
-    t.AddObstacle(false, CoarseBlob(at(62, 30, 9.0f), {6.0f, 10.0f, 6.0f}));
+    AddColumnObstacle(t, false, at(62, 30, -1.0f), 4.5f, 18.0f);
     t.Add(TankLayer::Back, "RuinColumn.bmp", Column(at(-66, 34, -1.0f), 4.5f, 24.0f, true, 66));
-    t.AddObstacle(false, CoarseBlob(at(-66, 34, 12.0f), {6.0f, 13.0f, 6.0f}));
+    AddColumnObstacle(t, false, at(-66, 34, -1.0f), 4.5f, 24.0f);
     t.Add(TankLayer::Back, "RuinStone.bmp", Block(at(10, 52, 2.0f), {7.0f, 3.5f, 5.0f}, 67));
     t.Add(TankLayer::Back, "RuinStone.bmp", Block(at(16, 50, 7.5f), {5.0f, 2.5f, 4.0f}, 68));
-    t.AddObstacle(false, CoarseBlob(at(12, 51, 4.0f), {8.0f, 7.0f, 6.0f}));
+    t.AddObstacle(false, CoarseBlob(at(13, 51, 4.0f), {10.5f, 7.5f, 6.5f}));
     t.Add(TankLayer::Back, "RuinAmphora.bmp", Amphora(at(-2, 40, -1.5f), 12.0f, 0.25f, 1.0f));
+    t.AddObstacle(false, CoarseBlob(at(-2, 40, 5.0f), {5.0f, 7.0f, 5.0f}));
     const TankLook keyed{0, true};
     t.Add(TankLayer::Back, "RuinGrass.bmp", RibbonPlant(at(-44, 46, -0.5f), 18.0f, 8, 69), keyed);
     t.Add(TankLayer::Back, "RuinGrass.bmp", RibbonPlant(at(26, 48, -0.5f), 16.0f, 7, 70), keyed);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -244,6 +245,130 @@ TEST_F(TankPackages, CollisionShapesFaceTheWaterAndLeaveTheMiddleOpen)
                 }
             }
         EXPECT_EQ(hits, 15); // the floor is everywhere below the middle
+    }
+}
+
+// Closest point of triangle abc to p (Ericson, Real-Time Collision Detection 5.1.5).
+void ClosestOnTriangle(const float p[3], const float a[3], const float b[3], const float c[3], float out[3])
+{
+    auto sub = [](const float* x, const float* y, float* r) {
+        for (int i = 0; i < 3; ++i)
+            r[i] = x[i] - y[i];
+    };
+    auto dot = [](const float* x, const float* y) { return x[0] * y[0] + x[1] * y[1] + x[2] * y[2]; };
+    auto set = [&](const float* base, const float* e1, float s1, const float* e2, float s2) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = base[i] + e1[i] * s1 + e2[i] * s2;
+    };
+    float ab[3], ac[3], ap[3], bp[3], cp[3], bc[3];
+    sub(b, a, ab);
+    sub(c, a, ac);
+    sub(p, a, ap);
+    const float d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0)
+        return set(a, ab, 0, ac, 0);
+    sub(p, b, bp);
+    const float d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3)
+        return set(b, ab, 0, ac, 0);
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return set(a, ab, d1 / (d1 - d3), ac, 0);
+    sub(p, c, cp);
+    const float d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6)
+        return set(c, ab, 0, ac, 0);
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return set(a, ab, 0, ac, d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    sub(c, b, bc);
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+        return set(b, bc, (d4 - d3) / ((d4 - d3) + (d5 - d6)), ab, 0);
+    const float den = 1.0f / (va + vb + vc);
+    set(a, ab, vb * den, ac, vc * den);
+}
+
+// The collision shapes follow the solid scenery, so a fish that keeps out of them does not swim
+// through a coral, a column or a pot: every vertex of an unkeyed subset (keyed ones are leaves a
+// fish may brush through) within reach of the fish box lies inside a collision shape (an odd
+// number of its surfaces above it) or within kSlack of one.
+TEST_F(TankPackages, CollisionShapesCoverTheSolidSceneryTheFishCanReach)
+{
+    constexpr float kSlack = 3.0f, kReach = 3.0f;
+    for (int n = 0; n < content::kTankCount; ++n) {
+        SCOPED_TRACE(content::TankPackageName(n));
+        CVmfPackage p;
+        ASSERT_TRUE(Open(p, n));
+        const CDataBlock* set = p.Read("TankSet");
+        ASSERT_NE(set, nullptr);
+        float s[14];
+        for (int i = 0; i < 14; ++i)
+            s[i] = F32(set->Data() + i * 4);
+        std::vector<std::array<float, 9>> shapes;
+        for (const char* m : {"FC.m8", "BC.m8"}) {
+            CTankMesh mesh;
+            ASSERT_TRUE(ReadMesh(p, m, mesh));
+            const TankNode* r = mesh.Root();
+            for (size_t t = 0; t + 2 < r->indices.size(); t += 3) {
+                std::array<float, 9> tri;
+                for (size_t k = 0; k < 3; ++k)
+                    r->Position(r->indices[t + k], tri.data() + 3 * k);
+                shapes.push_back(tri);
+            }
+        }
+        std::vector<std::array<float, 6>> boxes; // minimum and maximum of each triangle
+        for (const auto& tri : shapes)
+            boxes.push_back({std::min({tri[0], tri[3], tri[6]}), std::min({tri[1], tri[4], tri[7]}),
+                             std::min({tri[2], tri[5], tri[8]}), std::max({tri[0], tri[3], tri[6]}),
+                             std::max({tri[1], tri[4], tri[7]}), std::max({tri[2], tri[5], tri[8]})});
+        int checked = 0;
+        for (const char* m : {"FS.m8", "BS.m8", "D0.m8", "D1.m8"}) {
+            CTankMesh mesh;
+            if (!ReadMesh(p, m, mesh))
+                continue;
+            const TankNode* r = mesh.Root();
+            for (size_t j = 1; j < r->subsets.size(); ++j) { // subset 0 is the sand
+                if (r->materials[j].ColourKey() != 0 || r->textureNames[j] == r->textureNames[0])
+                    continue;
+                const TankSubset& sub = r->subsets[j];
+                for (uint32_t v = sub.firstVertex; v < sub.firstVertex + sub.vertexCount; v += 5) {
+                    float q[3];
+                    r->Position(v, q);
+                    bool reach = true;
+                    for (int a = 0; a < 3; ++a)
+                        reach = reach && q[a] > s[7 + 2 * a] - kReach && q[a] < s[8 + 2 * a] + kReach;
+                    if (!reach)
+                        continue;
+                    ++checked;
+                    int above = 0;
+                    float nearest = 1e30f;
+                    const float up[3] = {0.0f, 1.0f, 0.0f};
+                    for (size_t t = 0; t < shapes.size(); ++t) {
+                        const std::array<float, 9>& tri = shapes[t];
+                        const float* lo = boxes[t].data();
+                        const float* hi = lo + 3;
+                        float gap = 0.0f;
+                        for (int a = 0; a < 3; ++a) {
+                            const float g = q[a] < lo[a] ? lo[a] - q[a] : (q[a] > hi[a] ? q[a] - hi[a] : 0.0f);
+                            gap += g * g;
+                        }
+                        float normal[3], close[3];
+                        const bool underIt = q[0] >= lo[0] && q[0] <= hi[0] && q[2] >= lo[2] && q[2] <= hi[2] && q[1] < hi[1];
+                        if (underIt && RayTriangle(q, up, tri.data(), tri.data() + 3, tri.data() + 6, normal) > 0.0f)
+                            ++above;
+                        if (gap >= nearest * nearest)
+                            continue;
+                        ClosestOnTriangle(q, tri.data(), tri.data() + 3, tri.data() + 6, close);
+                        nearest = std::min(nearest, std::hypot(q[0] - close[0], q[1] - close[1], q[2] - close[2]));
+                    }
+                    ASSERT_TRUE(above % 2 == 1 || nearest <= kSlack)
+                        << m << " " << r->textureNames[j] << " at (" << q[0] << ", " << q[1] << ", " << q[2]
+                        << ") is " << nearest << " outside every collision shape";
+                }
+            }
+        }
+        EXPECT_GT(checked, 100);
     }
 }
 
