@@ -101,11 +101,9 @@ void CAquariumScene::LoadFood()
   model->BuildSubsets();
   if (GfxFailed(model->CloneRenderMesh(m_device.Get(), kFishRenderFvf)))
     return;
-  m_food = std::move(model);
-  m_foodModel.boxMin = {box.min.x, box.min.y, box.min.z};
-  m_foodModel.boxMax = {box.max.x, box.max.y, box.max.z};
-  m_foodModel.drawable = m_food.get();
-  m_world.Food().SetModel(&m_foodModel, 0);
+  // Kept by the world under key 0: food of type 0 is drawn with it.
+  m_world.LoadModel(0, std::make_unique<CWorldModelOf<CMeshModel>>(std::move(model), Vec3{box.min.x, box.min.y, box.min.z},
+                                                                  Vec3{box.max.x, box.max.y, box.max.z}));
 }
 
 GfxResult CAquariumScene::LoadTank(uint32_t width, uint32_t height, bool restart, RunMode mode)
@@ -371,15 +369,16 @@ void CAquariumScene::EndCreatureStates()
 
 void CAquariumScene::DrawFood()
 {
-  if (!m_food || m_world.Food().Pellets().empty())
+  const auto* food = static_cast<const CWorldModelOf<CMeshModel>*>(m_world.FindModel(0));
+  if (!food || m_world.Food().Pellets().empty())
     return;
   IGfxDevice* d = m_device.Get();
   for (const auto& pellet : m_world.Food().Pellets()) {
-    if (pellet->Model() != &m_foodModel)
+    if (pellet->Model() != &food->Food())
       continue;
     const SGfxMatrix world = ToGfx(pellet->Matrix());
     d->SetTransform(GFX_TS_WORLD, &world);
-    m_food->Draw(d);
+    food->Drawable()->Draw(d);
   }
   const SGfxMatrix identity = ToGfx(Matrix4::Identity());
   d->SetTransform(GFX_TS_WORLD, &identity);
@@ -394,7 +393,7 @@ bool CAquariumScene::Pick(float x, float y)
 bool CAquariumScene::DropFood(float x, float y)
 {
   const STankCamera& camera = m_tank.Camera();
-  return m_world.DropFood(0, FoodModel(), x, y, camera.projection, camera.view);
+  return m_world.DropFood(0, x, y, camera.projection, camera.view);
 }
 
 void CAquariumScene::LightLockChanged(double now)
@@ -469,8 +468,7 @@ void CAquariumScene::Unload()
   m_world.RemoveAllFish();
   m_world.ClearObstacles();
   m_fishModels.clear();
-  m_world.Food().SetModel(nullptr, 0);
-  m_food.reset();
+  m_world.RemoveModel(0);
   ReleaseTextures();
   m_textures.Clear();
   m_device.Reset();

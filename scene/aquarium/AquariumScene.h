@@ -32,6 +32,7 @@
 #include "settings/AppSettings.h"
 #include "sim/FishWorld.h"
 #include "sim/SimClock.h"
+#include "sim/WorldModel.h"
 
 class CMeshNode;
 class CSceneController;
@@ -104,7 +105,11 @@ class CAquariumScene final : private IFishPopulationPort {
   uint32_t DefaultStates() const { return m_defaultStates; }
   size_t FishModelCount() const { return m_fishModels.size(); }
   // The pellets' model from "Food.vmf" (null when the member is missing or does not load).
-  const CFoodModel* FoodModel() const { return m_food ? &m_foodModel : nullptr; }
+  const CFoodModel* FoodModel() const
+  {
+    const CWorldModel* model = m_world.FindModel(0);
+    return model ? &model->Food() : nullptr;
+  }
   bool HasMesh(const char* name) const;
 
  private:
@@ -145,8 +150,6 @@ class CAquariumScene final : private IFishPopulationPort {
   // its own deformed positions and normals are written into the render mesh. Declared after the
   // texture manager, which must outlive their texture shares.
   std::map<int32_t, std::unique_ptr<CMeshModel>> m_fishModels;
-  std::unique_ptr<CMeshModel> m_food;
-  CFoodModel m_foodModel;  // the world's pellets point at it while m_food lives
   CNamedList m_meshList;
   std::vector<CMeshNode*> m_meshes;  // the tank's, given back to the list on unload
   CTextureItem* m_bubbleTexture = nullptr;

@@ -220,8 +220,8 @@ TEST_F(AquariumScene, DroppedFoodIsDrawnAtItsPellets)
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
   ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
   ASSERT_NE(scene.FoodModel(), nullptr);
-  const CBounds box = *scene.World().Bounds();
-  ASSERT_TRUE(scene.World().Food().Drop((box.min + box.max) * 0.5f));
+  // A click in the middle of the screen drops food of type 0, drawn with the model kept under key 0.
+  ASSERT_TRUE(scene.DropFood(0.0f, 0.0f));
   const auto& pellets = scene.World().Food().Pellets();
   ASSERT_FALSE(pellets.empty());
   device->ClearLog();
