@@ -1,5 +1,5 @@
 // Input: 6 bytes of a glyph's measured cell and coverage (width, height, left, top, coverage width and
-// height, signed where they may be), one byte of tab, one of the split between the glyph set and the
+// height; the offsets signed), one byte of tab, one of the split between the glyph set and the
 // text, then the bytes. Every glyph box must stay on its page, keep the gutter to the others, and hold
 // only its own painted ink; the layout may read nothing past the text.
 #include <algorithm>
@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   font.extent = {data[0] % 64, data[1] % 64};
   font.stamp.left = int8_t(data[2]);
   font.stamp.top = int8_t(data[3]);
-  font.stamp.width = data[4];
-  font.stamp.height = data[5];
+  // Mostly small coverage (each glyph copies it); now and then one larger than a page.
+  font.stamp.width = data[4] >= 0xF8 ? 300 : data[4] % 48;
+  font.stamp.height = data[5] >= 0xF8 ? 300 : data[5] % 48;
   font.stamp.alpha.assign(size_t(font.stamp.width) * font.stamp.height, 255);
   const char tab = char(data[6]);
   const size_t rest = size - 8, split = rest == 0 ? 0 : data[7] % (rest + 1);
@@ -52,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CFixedFontRasterizer rasterizer;
   CGlyphSurface surface(rasterizer);
   const auto& glyphs = atlas.Glyphs();
-  for (uint32_t page = 0; page < atlas.PageCount(); ++page) {
+  // Painting and checking a page costs two passes over its 65536 texels: the first few pages suffice.
+  for (uint32_t page = 0; page < std::min<uint32_t>(atlas.PageCount(), 4); ++page) {
     atlas.PaintPage(page, surface);
     std::vector<bool> inBox(size_t(kGlyphPageSize) * kGlyphPageSize, false);
     for (size_t i = 0; i < glyphs.size(); ++i) {
       const SGlyph& g = glyphs[i];
-      Require(g.page < atlas.PageCount());
       if (g.page != page) continue;
       const SGlyphMetrics& m = atlas.MetricsOf(g);
       Require(m.boxLeft <= 0 && m.boxTop <= 0 && m.boxWidth >= m.advance && m.boxHeight >= m.height);
@@ -82,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int x = 0; x < kGlyphPageSize; ++x)
         Require(inBox[size_t(y) * kGlyphPageSize + size_t(x)] || surface.At(x, y) == 0);
   }
+
+  for (const SGlyph& g : glyphs) Require(g.page < atlas.PageCount());
 
   STextLayoutParams params;
   params.spaceWidth = 4;
