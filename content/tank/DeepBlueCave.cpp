@@ -82,10 +82,12 @@ void ComposeDeepBlueCave(CTankComposer& t)
         v.p += v.n * (3.0f * (Fbm3(720, v.p.x * 0.12f, v.p.y * 0.12f, v.p.z * 0.12f, 4) - 0.5f));
     arch.ComputeNormals();
     t.Add(TankLayer::Decoration0, "CaveRock2.bmp", arch);
-    for (int s = 0; s <= 12; ++s) {
-        const float a = 3.14159265f * float(s) / 12.0f;
+    for (int s = 0; s <= 2 * steps; ++s) { // close enough that the balls overlap well
+        const float a = 3.14159265f * float(s) / float(2 * steps);
+        // The tube's radius there and the roughening's reach.
+        const float r = 4.5f + 4.0f * std::pow(std::fabs(std::cos(a)), 2.0f) + 1.5f;
         t.AddObstacle(true, CoarseBlob({-std::cos(a) * 46.0f, 2.0f + std::sin(a) * 76.0f, -30.0f - std::sin(a) * 4.0f},
-                                       {6.0f, 6.0f, 6.0f}));
+                                       {r, r, r}));
     }
 
     t.SetWater(kWaterLevel, kBubbleDepth, 100);

@@ -67,14 +67,15 @@ void ComposeRockyLagoon(CTankComposer& t)
     for (const auto& b : beds) {
         t.Add(TankLayer::Back, plantSeed % 2 ? "LagoonLeaf.bmp" : "LagoonLeaf2.bmp",
               RibbonPlant(at(b[0], b[1], -0.5f), b[2], 9, plantSeed), keyed);
+        t.AddObstacle(false, CoarseBlob(at(b[0], b[1], b[2] * 0.4f), {6.5f, b[2] * 0.45f, 5.5f}));
         ++plantSeed;
     }
     // Middle distance plants (drawn with the sand) and tall leaves in the front corners, drawn over
     // the bubbles.
     t.Add(TankLayer::Decoration1, "LagoonLeaf2.bmp", RibbonPlant(at(-26, 24, -0.5f), 22, 7, 420), keyed);
     t.Add(TankLayer::Decoration1, "LagoonLeaf.bmp", RibbonPlant(at(24, 26, -0.5f), 20, 7, 421), keyed);
-    t.AddObstacle(false, CoarseBlob(at(-26, 24, 8.0f), {5.0f, 9.0f, 4.0f}));
-    t.AddObstacle(false, CoarseBlob(at(24, 26, 8.0f), {5.0f, 9.0f, 4.0f}));
+    t.AddObstacle(false, CoarseBlob(at(-23, 24, 9.0f), {7.0f, 10.0f, 5.5f})); // its leaves lean to the middle
+    t.AddObstacle(false, CoarseBlob(at(24, 26, 9.0f), {6.5f, 10.0f, 5.5f}));
     t.Add(TankLayer::Decoration0, "LagoonLeaf.bmp", RibbonPlant(at(-44, -30, -0.5f), 34, 8, 430), keyed);
     t.Add(TankLayer::Decoration0, "LagoonLeaf2.bmp", RibbonPlant(at(45, -28, -0.5f), 30, 7, 431), keyed);
     t.AddObstacle(true, CoarseBlob(at(-44, -30, 12.0f), {6.0f, 14.0f, 5.0f}));

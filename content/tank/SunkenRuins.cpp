@@ -90,6 +90,9 @@ void ComposeSunkenRuins(CTankComposer& t)
     t.Add(TankLayer::Back, "RuinGrass.bmp", RibbonPlant(at(26, 48, -0.5f), 16.0f, 7, 70), keyed);
     t.Add(TankLayer::Back, "RuinGrass.bmp", RibbonPlant(at(56, 40, -0.5f), 20.0f, 8, 71), keyed);
     t.Add(TankLayer::Front, "RuinGrass.bmp", RibbonPlant(at(-36, 14, -0.5f), 12.0f, 6, 72), keyed);
+    const float grass[][4] = {{-44, 46, 18, 0}, {26, 48, 16, 0}, {56, 40, 20, 0}, {-36, 14, 12, 1}};
+    for (const auto& g : grass)
+        t.AddObstacle(g[3] != 0.0f, CoarseBlob(at(g[0], g[1], g[2] * 0.4f), {5.5f, g[2] * 0.45f, 5.0f}));
     t.Add(TankLayer::Back, "RuinStone.bmp", Block(at(-2, 52, 1.5f), {4.5f, 2.5f, 3.5f}, 73));
     t.AddObstacle(false, CoarseBlob(at(-2, 52, 1.5f), {4.5f, 2.6f, 3.5f}));
     struct Rock {

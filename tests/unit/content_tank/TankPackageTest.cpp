@@ -289,11 +289,11 @@ void ClosestOnTriangle(const float p[3], const float a[3], const float b[3], con
     set(a, ab, vb * den, ac, vc * den);
 }
 
-// The collision shapes follow the solid scenery, so a fish that keeps out of them does not swim
-// through a coral, a column or a pot: every vertex of an unkeyed subset (keyed ones are leaves a
-// fish may brush through) within reach of the fish box lies inside a collision shape (an odd
-// number of its surfaces above it) or within kSlack of one.
-TEST_F(TankPackages, CollisionShapesCoverTheSolidSceneryTheFishCanReach)
+// The collision shapes follow the scenery, so a fish that keeps out of them does not swim through
+// a coral, a column, a pot or a plant: every scenery vertex (the sand aside) within reach of the
+// fish box lies inside a collision shape (an odd number of its surfaces above it) or within
+// kSlack of one.
+TEST_F(TankPackages, CollisionShapesCoverTheSceneryTheFishCanReach)
 {
     constexpr float kSlack = 3.0f, kReach = 3.0f;
     for (int n = 0; n < content::kTankCount; ++n) {
@@ -328,8 +328,9 @@ TEST_F(TankPackages, CollisionShapesCoverTheSolidSceneryTheFishCanReach)
             if (!ReadMesh(p, m, mesh))
                 continue;
             const TankNode* r = mesh.Root();
-            for (size_t j = 1; j < r->subsets.size(); ++j) { // subset 0 is the sand
-                if (r->materials[j].ColourKey() != 0 || r->textureNames[j] == r->textureNames[0])
+            const bool sand = std::string(m) == "FS.m8" || std::string(m) == "BS.m8"; // subset 0 is the sand
+            for (size_t j = 0; j < r->subsets.size(); ++j) {
+                if (sand && r->textureNames[j] == r->textureNames[0])
                     continue;
                 const TankSubset& sub = r->subsets[j];
                 for (uint32_t v = sub.firstVertex; v < sub.firstVertex + sub.vertexCount; v += 5) {
