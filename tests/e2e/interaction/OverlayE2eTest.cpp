@@ -111,14 +111,22 @@ TEST_F(InteractionE2e, StatusLineOverWireFrameAndOverValueMessages) {
 
 // The height of the help text's blue background, which is centred on the window: twice the run of
 // rows below the middle whose central pixels mostly turned bluer (the lower half holds sand and rock,
-// which stand still, where the water surfaces above move on their own).
+// which stand still, where the water surfaces above move on their own). The rows through a line of
+// letters are mostly white rather than bluer, so the run goes on over gaps shorter than a line.
 int HelpBoxHeight(const e2e::CImage& off, const e2e::CImage& on) {
+  constexpr int kLetterRows = 12;
   const int cx = on.width / 2, cy = on.height / 2;
   auto veiled = [&](int y) { return BluerShare(off, on, {cx - 60, y, cx + 60, y + 1}) > 0.25; };
-  if (!veiled(cy)) return 0;
-  int bottom = cy;
-  while (bottom + 1 < on.height && veiled(bottom + 1)) ++bottom;
-  return 2 * (bottom - cy) + 1;
+  int bottom = -1, gap = 0;
+  for (int y = cy; y < on.height && gap <= kLetterRows; ++y) {
+    if (veiled(y)) {
+      bottom = y;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  return bottom < 0 ? 0 : 2 * (bottom - cy) + 1;
 }
 
 // The help text holds the lines of the mode: in a window the F1 line with the mode and 25 key lines,
