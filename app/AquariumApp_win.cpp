@@ -400,6 +400,7 @@ void CAquariumApp::ToggleFullScreen() {
     ReportError(r, ERRKIND_FATAL);
     return;
   }
+  if (FullScreen()) DropDeviceSystemCursorAtNextMove();
   SetCursorShown(m_showCursorFullScreen);
   if (!FullScreen())
     SetWindowPos(m_window, m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

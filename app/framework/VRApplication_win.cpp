@@ -291,7 +291,12 @@ LRESULT CVRApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, 
       break;
     case WM_MOUSEMOVE:
       m_lastMouse = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (FullScreen() && Device()) Device()->SetCursorPosition(m_lastMouse.x, m_lastMouse.y, 0);
+      if (FullScreen() && Device()) {
+        // At the mouse's own place, so that the system pointer ends up where the program has it.
+        if (m_dropSystemCursor) DropDeviceSystemCursor(m_lastMouse);
+        m_dropSystemCursor = false;
+        Device()->SetCursorPosition(m_lastMouse.x, m_lastMouse.y, 0);
+      }
       break;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
@@ -418,6 +423,19 @@ void CVRApplication::SetCursorShown(bool on) {
   } else if (m_layer->EmptyCursor()) {
     device->SetCursorProperties(0, 0, m_layer->EmptyCursor());
   }
+}
+
+void CVRApplication::DropDeviceSystemCursor(POINT at) {
+  IGfxDevice* device = Device();
+  RECT clip = {};
+  if (!device || !GetClipCursor(&clip)) return;
+  // Held at the mouse by a one-pixel clip, the system pointer cannot follow the device cursor far
+  // beyond any screen.
+  constexpr int32_t kBeyondScreen = 0x7FFF;
+  const RECT here = {at.x, at.y, at.x + 1, at.y + 1};
+  ClipCursor(&here);
+  device->SetCursorPosition(kBeyondScreen, kBeyondScreen, 0);
+  ClipCursor(&clip);
 }
 
 void CVRApplication::PaintFrame() {

@@ -73,6 +73,11 @@ class CVRApplication {
   void SetRenderTimer(UINT_PTR id, UINT milliseconds);
   // Device cursor on or off (full screen).
   void SetCursorShown(bool on);
+  // After a switch from a window to full screen: a device given a 32 x 32 image in the window may
+  // have made it a system cursor, which it goes on using in preference to every later image, and
+  // which full screen does not draw (Wine's device keeps it across resets). At the next mouse move the device cursor is sent where the
+  // system pointer cannot follow, which makes the device give that system cursor up.
+  void DropDeviceSystemCursorAtNextMove() { m_dropSystemCursor = true; }
 
   HWND Window() const { return m_window; }
   IGfxDevice* Device() const { return m_layer ? m_layer->Device() : nullptr; }
@@ -132,6 +137,7 @@ class CVRApplication {
   bool m_reportingError = false;  // the error box runs its own loop: no frames meanwhile
   CGfxPtr<IGfxSurface> m_cursorImage;
   POINT m_cursorHotSpot = {};
+  bool m_dropSystemCursor = false;
 
   CGfxPtr<IGfxSystem> m_system;
   CDeviceList m_list;
@@ -140,6 +146,7 @@ class CVRApplication {
   CFrameTimer& m_timer;
 
  private:
+  void DropDeviceSystemCursor(POINT at);
   class CHost;
   std::unique_ptr<CHost> m_host;
   UINT m_frameCountMessage = 0;

@@ -324,4 +324,41 @@ TEST_F(OverlayTest, PointerImageFromTheSheetOfWindowAndFullScreen)
   EXPECT_FALSE(device->Cursor().shown);
 }
 
+// A switch between window and full screen resets the device, which forgets its cursor image; the
+// image the device holds afterwards must be the new sheet's, in the state the pointer had, every
+// time (window, full screen, window again), whether the pointer was shown or hidden.
+TEST_F(OverlayTest, DeviceCursorAfterEachSwitchIsTheNewSheetsImage)
+{
+  struct Switch {
+    bool fullScreen;
+    uint32_t surface;
+  } const switches[] = {{true, 64}, {false, 32}, {true, 64}};
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    Start(Windowed);
+    settings.handCursor = 2;  // dog paw
+    controller->OnMouseMove(40, 40);
+    ASSERT_EQ(overlay.ApplyCursor(shown, SCursorCell{3, 0}), GFX_OK);
+    for (const Switch& s : switches) {
+      SCOPED_TRACE(s.fullScreen ? "to full screen" : "to a window");
+      overlay.Lose();
+      SGfxPresentParameters pp = device->PresentParameters();
+      ASSERT_EQ(device->Reset(&pp), GFX_OK);
+      ASSERT_EQ(device->Cursor().image.Id(), 0u) << "the reset keeps no image";
+      ASSERT_EQ(overlay.Restore(640, 480, s.fullScreen), GFX_OK);
+      IGfxSurface* image = overlay.CursorImage();
+      ASSERT_NE(image, nullptr);
+      SGfxSurfaceDesc desc{};
+      ASSERT_EQ(image->GetDesc(&desc), GFX_OK);
+      EXPECT_EQ(desc.Width, s.surface);
+      EXPECT_EQ(desc.Height, s.surface);
+      EXPECT_EQ(device->Cursor().image.Id(), CRecordingDevice::IdOf(image));
+      EXPECT_EQ(device->Cursor().shown, shown);
+      EXPECT_EQ(overlay.CursorShown(), shown);
+    }
+    overlay.Lose();
+    overlay.Unload();
+  }
+}
+
 }  // namespace
