@@ -48,7 +48,7 @@ TEST_F(InteractionE2e, PointerHidesWhenIdle) {
 
 // In full screen the device draws the pointer into the picture: each hand kind and the feed tool
 // have their own image, and a pressed button its own again; the same state draws the same image.
-// In the screen saver and in Windowed mode started full screen.
+// In the screen saver, in Windowed mode started full screen, and after F from a window.
 TEST_F(InteractionE2e, PointerImageFollowsTheToolInFullScreen) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   struct Start {
@@ -58,7 +58,8 @@ TEST_F(InteractionE2e, PointerImageFollowsTheToolInFullScreen) {
     bool pressF;
   };
   const Start starts[] = {{"screen-saver", "/s", "10 20 640 1", false},
-                          {"window-started-full-screen", "-r Launch", "10 20 640 0", false}};
+                          {"window-started-full-screen", "-r Launch", "10 20 640 0", false},
+                          {"window-switched-with-F", "-r Launch", "10 20 640 1", true}};
   for (const Start& start : starts) {
     SCOPED_TRACE(start.name);
     CRunningAquarium app;
