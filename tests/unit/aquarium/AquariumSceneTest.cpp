@@ -19,6 +19,7 @@
 #include "scene/TankLoader.h"
 #include "scene/aquarium/AquariumScene.h"
 #include "scene/aquarium/SceneProbeAnswer.h"
+#include "tests/unit/aquarium/QuietSceneHost.h"
 #include "tests/unit/scene/TestSupport.h"
 #include "tests/unit/texture/TextureDevice.h"
 
@@ -368,33 +369,8 @@ TEST_F(AquariumScene, FishDrawTheirBodiesWithoutTheirMarkers)
 
 namespace {
 
-// A host that does nothing: the probe only reads the controller.
-struct QuietHost final : ISceneHost {
-  void ApplyValue(EValueKind) override {}
-  void UnmuteBubbleSound() override {}
-  void ResumeMusic() override {}
-  bool IsFullScreen() const override { return false; }
-  void SwitchToWindow() override {}
-  void ToggleFullScreen() override {}
-  void RequestExit() override {}
-  void RunSettings() override {}
-  void SaveSettingsFile() override {}
-  void LoadSettingsFile() override {}
-  void RandomFishSetup() override {}
-  void RefreshRandomFish() override {}
-  void BubblePlacementChanged() override {}
-  void BubbleSoundMuteChanged() override {}
-  void MusicPauseChanged() override {}
-  void LightLockChanged() override {}
-  void NormalsChanged() override {}
-  void TopmostChanged() override {}
-  void ApplyCursor(bool, const SCursorCell&) override {}
-  void Pick(float, float) override {}
-  void DropFood(float, float) override {}
-  bool PostDesktopMenu(int, int) override { return false; }
-  void GetStatusInfo(SStatusInfo*) const override {}
-  double Now() const override { return 0.0; }
-};
+// The probe only reads the controller.
+struct QuietHost final : QuietSceneHost {};
 
 // The probe's figures, and clicks at a fish's probed screen point: the camera's way from the world to
 // the screen and the click's way back meet at that fish.

@@ -14,6 +14,7 @@
 #include "scene/SceneController.h"
 #include "scene/ScreenVertex.h"
 #include "scene/aquarium/SceneOverlay.h"
+#include "tests/unit/aquarium/QuietSceneHost.h"
 #include "tests/unit/scene/TestSupport.h"
 #include "tests/unit/texture/TextureDevice.h"
 
@@ -37,36 +38,15 @@ const std::string& SystemFolder()
 
 // The application's part of the controller's host as far as the overlay goes: the pointer reaches the
 // overlay as the program hands it on; everything else is counted away.
-struct OverlayHost final : ISceneHost {
+struct OverlayHost final : QuietSceneHost {
   CSceneOverlay* overlay = nullptr;
   int cursorChanges = 0;
-  void ApplyValue(EValueKind) override {}
-  void UnmuteBubbleSound() override {}
-  void ResumeMusic() override {}
-  bool IsFullScreen() const override { return false; }
-  void SwitchToWindow() override {}
-  void ToggleFullScreen() override {}
-  void RequestExit() override {}
-  void RunSettings() override {}
-  void SaveSettingsFile() override {}
-  void LoadSettingsFile() override {}
-  void RandomFishSetup() override {}
-  void RefreshRandomFish() override {}
-  void BubblePlacementChanged() override {}
-  void BubbleSoundMuteChanged() override {}
-  void MusicPauseChanged() override {}
-  void LightLockChanged() override {}
-  void NormalsChanged() override {}
-  void TopmostChanged() override {}
   void ApplyCursor(bool shown, const SCursorCell& cell) override
   {
     ++cursorChanges;
     if (overlay)
       overlay->ApplyCursor(shown, cell);
   }
-  void Pick(float, float) override {}
-  void DropFood(float, float) override {}
-  bool PostDesktopMenu(int, int) override { return false; }
   void GetStatusInfo(SStatusInfo* info) const override
   {
     info->clientWidth = 640;
@@ -75,7 +55,6 @@ struct OverlayHost final : ISceneHost {
     info->depthName = "D16";
     info->framesPerSecond = 30.0;
   }
-  double Now() const override { return 0.0; }
 };
 
 // What an overlay draw is: the tool bar (its texture), a text's background (no texture) or a text page.
