@@ -1,5 +1,6 @@
 // The aquarium on screen: the windowed scene (background, tank, water, bubbles) is drawn and moves.
 #include "Harness.h"
+#include "app/SceneProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ bool Yellow(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) >
 bool White(uint32_t c) { return ((c >> 16) & 0xFF) > 190 && ((c >> 8) & 0xFF) > 190 && (c & 0xFF) > 190; }
 
 LRESULT Probe(HWND window, unsigned selector) {
-  static const UINT message = RegisterWindowMessageA("Lumareef Scene Probe");
+  static const UINT message = RegisterWindowMessageA(kSceneProbeMessageName);
   LRESULT answer = -2;
   if (!e2e::Send(window, message, selector, 0, 10000, &answer)) return -2;
   return answer;
@@ -99,7 +100,6 @@ TEST(AquariumE2e, StatusLineAndHelpAppearWhereTheyAreDrawn) {
   HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", 30000, id);
   ASSERT_NE(window, nullptr);
   Sleep(3000);
-  const unsigned kStatusVisible = 5, kHelpShown = 6;
   auto shot = [&](const char* name) {
     e2e::CImage image;
     EXPECT_TRUE(e2e::CaptureWindow(window, &image));
@@ -112,24 +112,24 @@ TEST(AquariumE2e, StatusLineAndHelpAppearWhereTheyAreDrawn) {
   auto helpWhite = [](const e2e::CImage& i) { return CountPixels(i, 120, 40, 520, 440, White); };
 
   const e2e::CImage plain = shot("overlay-plain.bmp");
-  EXPECT_EQ(Probe(window, kStatusVisible), 0);
+  EXPECT_EQ(Probe(window, PROBE_STATUS_VISIBLE), 0);
   ASSERT_TRUE(e2e::PostKey(window, 'S'));
   Sleep(1500);
-  EXPECT_EQ(Probe(window, kStatusVisible), 1);
+  EXPECT_EQ(Probe(window, PROBE_STATUS_VISIBLE), 1);
   const e2e::CImage status = shot("overlay-status.bmp");
   EXPECT_GT(statusYellow(status), statusYellow(plain) + 100) << "no yellow status text at the top left";
 
   ASSERT_TRUE(e2e::PostKey(window, VK_F1));
   Sleep(1500);
-  EXPECT_EQ(Probe(window, kHelpShown), 1);
+  EXPECT_EQ(Probe(window, PROBE_HELP_SHOWN), 1);
   const e2e::CImage help = shot("overlay-help.bmp");
   EXPECT_GT(helpWhite(help), helpWhite(plain) + 1000) << "no white help text in the middle";
 
   ASSERT_TRUE(e2e::PostKey(window, 'S'));
   ASSERT_TRUE(e2e::PostKey(window, VK_F1));
   Sleep(1500);
-  EXPECT_EQ(Probe(window, kStatusVisible), 0);
-  EXPECT_EQ(Probe(window, kHelpShown), 0);
+  EXPECT_EQ(Probe(window, PROBE_STATUS_VISIBLE), 0);
+  EXPECT_EQ(Probe(window, PROBE_HELP_SHOWN), 0);
   const e2e::CImage again = shot("overlay-off.bmp");
   EXPECT_LT(statusYellow(again), statusYellow(plain) + 100);
   EXPECT_LT(helpWhite(again), helpWhite(plain) + 1000);
@@ -138,19 +138,6 @@ TEST(AquariumE2e, StatusLineAndHelpAppearWhereTheyAreDrawn) {
   DWORD exitCode = 1;
   EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode));
   EXPECT_EQ(exitCode, 0u);
-}
-
-// The static control of a message box that holds its text.
-std::string MessageBoxText(HWND box) {
-  std::string text;
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char className[32] = {}, buffer[1024] = {};
-    GetClassNameA(child, className, sizeof className);
-    if (lstrcmpiA(className, "Static") != 0) continue;
-    GetWindowTextA(child, buffer, sizeof buffer);
-    if (std::string(buffer).size() > text.size()) text = buffer;
-  }
-  return text;
 }
 
 TEST(AquariumE2e, MissingDefaultTankShowsItsError) {
@@ -172,7 +159,7 @@ TEST(AquariumE2e, MissingDefaultTankShowsItsError) {
   ASSERT_NE(id, 0u);
   HWND box = e2e::WaitForWindow("#32770", "Lumareef", 30000, id);
   ASSERT_NE(box, nullptr) << "an error box captioned with the window title";
-  EXPECT_EQ(MessageBoxText(box), "Failed to load default tank\n\nThis application will now exit.");
+  EXPECT_EQ(e2e::MessageBoxText(box), "Failed to load default tank\n\nThis application will now exit.");
   ASSERT_TRUE(e2e::Post(box, WM_COMMAND, IDOK, 0));
   DWORD exitCode = 1;
   EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode)) << "the fatal error closes the window";

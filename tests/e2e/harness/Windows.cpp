@@ -188,4 +188,19 @@ bool BringToForeground(HWND window)
   }
 }
 
+std::string MessageBoxText(HWND box)
+{
+  std::string text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[32] = {}, buffer[1024] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") != 0)
+      continue;
+    GetWindowTextA(child, buffer, sizeof buffer);
+    if (std::string(buffer).size() > text.size())
+      text = buffer;
+  }
+  return text;
+}
+
 } // namespace e2e

@@ -357,29 +357,16 @@ TEST_F(ShellE2e, DesktopDrawsAsChildCoveringTheScreen) {
   ExpectExits(id, "close request");
 }
 
-// The static control of a message box that holds its text.
-std::string MessageBoxText(HWND box) {
-  std::string text;
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char className[32] = {}, buffer[1024] = {};
-    GetClassNameA(child, className, sizeof className);
-    if (lstrcmpiA(className, "Static") != 0) continue;
-    GetWindowTextA(child, buffer, sizeof buffer);
-    if (std::string(buffer).size() > text.size()) text = buffer;
-  }
-  return text;
-}
-
 // The error box of a start that cannot go on: captioned with the window title, the table's text, and
 // the window closed once it is confirmed.
 void ExpectErrorBox(e2e::CProcesses& processes, DWORD id, const std::string& expected) {
   HWND box = e2e::WaitForWindow("#32770", "Lumareef", kStartTimeout, id);
   ASSERT_NE(box, nullptr) << "an error box captioned with the window title";
   // The box can be found before its text is laid out in full: read again for a moment.
-  std::string text = MessageBoxText(box);
+  std::string text = e2e::MessageBoxText(box);
   for (int i = 0; i < 40 && text != expected; ++i) {
     Sleep(50);
-    text = MessageBoxText(box);
+    text = e2e::MessageBoxText(box);
   }
   EXPECT_EQ(text, expected);
   HWND window = e2e::FindAppWindow(kAquariumClass, "Lumareef", id);
