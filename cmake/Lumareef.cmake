@@ -23,16 +23,21 @@ function(lr_library name)
   lr_warnings(${name})
 endfunction()
 
-# lr_unit_test(name SOURCES ... [DEPS ...]) — a GoogleTest executable registered with ctest.
-# On the Windows build the same tests run under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+# lr_unit_test(name SOURCES ... [DEPS ...] [LOCK resource]) — a GoogleTest executable registered with
+# ctest. On the Windows build the same tests run under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+# LOCK: a ctest resource lock the tests hold (tests that share something outside the process).
 function(lr_unit_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gtest)
   target_compile_definitions(${name} PRIVATE LR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   lr_warnings(${name})
+  set(properties TIMEOUT 120)
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES ${properties})
 endfunction()
 
 # lr_fuzzer(name SOURCES ... [DEPS ...]) — a libFuzzer target (names carry "fuzz").
