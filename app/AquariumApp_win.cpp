@@ -22,8 +22,8 @@ constexpr UINT kCloseRequest = kCloseRequestMessage;  // WM_APP+5
 constexpr UINT kDesktopMenuMessage = WM_APP + 1;
 }  // namespace
 
-// What the scene controller asks of the program: the window, the device and the scene. Sounds and
-// music have no player in the program yet; their operations do nothing until they come.
+// What the scene controller asks of the program: the window, the device, the scene, the water sound
+// and the music.
 class CAquariumApp::CAquariumHost final : public ISceneHost {
  public:
   explicit CAquariumHost(CAquariumApp& app) : m_app(app) {}
@@ -32,13 +32,15 @@ class CAquariumApp::CAquariumHost final : public ISceneHost {
     switch (kind) {
       case VALUE_BUBBLE_AMOUNT: m_app.m_scene->BubbleAmountChanged(); break;
       case VALUE_BUBBLE_POWER: m_app.m_scene->BubblePowerChanged(); break;
-      case VALUE_BUBBLE_VOLUME:  // the bubble sound's volume: no sound system yet
-      case VALUE_MUSIC_VOLUME:   // the music's volume: no music player yet
-        break;
+      case VALUE_BUBBLE_VOLUME: m_app.m_water.SetBubbleVolume(m_app.m_settings.bubbleVolume, m_app.m_settings); break;
+      case VALUE_MUSIC_VOLUME: m_app.m_music.SetMusicVolume(m_app.m_settings.musicVolume); break;
     }
   }
-  void UnmuteBubbleSound() override {}  // no sound system yet
-  void ResumeMusic() override {}        // no music player yet
+  // Every volume step shows its message again: a loop already playing goes on where it is.
+  void UnmuteBubbleSound() override {
+    if (!m_app.m_water.Playing()) m_app.m_water.SetSoundOff(false, m_app.m_settings);
+  }
+  void ResumeMusic() override { m_app.m_music.SetMusicPaused(false); }
   bool IsFullScreen() const override { return m_app.FullScreen(); }
   void SwitchToWindow() override {
     if (m_app.FullScreen()) m_app.ToggleFullScreen();
@@ -51,8 +53,10 @@ class CAquariumApp::CAquariumHost final : public ISceneHost {
   void RandomFishSetup() override {}  // the random-fish dialog is not part of the program yet
   void RefreshRandomFish() override { m_app.m_scene->RefreshRandomFish(); }
   void BubblePlacementChanged() override { m_app.m_scene->BubblePlacementChanged(); }
-  void BubbleSoundMuteChanged() override {}  // no sound system yet
-  void MusicPauseChanged() override {}       // no music player yet
+  void BubbleSoundMuteChanged() override {
+    m_app.m_water.SetSoundOff(m_app.m_settings.bubbleSoundMuted != 0, m_app.m_settings);
+  }
+  void MusicPauseChanged() override { m_app.m_music.SetMusicPaused(m_app.m_settings.musicPaused != 0); }
   void LightLockChanged() override { m_app.m_scene->LightLockChanged(m_app.m_timer.AppTime()); }
   void NormalsChanged() override { m_app.m_scene->NormalsChanged(); }
   void TopmostChanged() override {
@@ -136,6 +140,10 @@ GfxResult CAquariumApp::OnOutOfVideoMemory() {
 // Slot 5: the screen-saver layer's clean-up first (device, render timer, notice, password library).
 void CAquariumApp::Shutdown() {
   CVRScreenSaver::Shutdown();
+  m_water.Release();
+  m_sounds.Shutdown();
+  m_player.Close();
+  if (m_tracks.Changed()) m_tracks.Write();
   m_scene->SetSources(m_programFolder, nullptr);
   m_systemPackage.Close();
 }
@@ -168,6 +176,13 @@ GfxResult CAquariumApp::InitScene() {
   m_scene->SetSources(m_programFolder, &m_systemPackage);
   m_settingsFolder = m_programFolder;
   m_controller = std::make_unique<CSceneController>(m_settings, m_run.mode, *m_sceneHost);
+  // Without a sound device the aquarium runs mute; the music may still find its own output.
+  m_sounds.Initialise(m_window);
+  m_player.Init(m_window, false);
+  m_player.SetNotifyMessage(kMusicEventMessage);
+  m_player.SetTrackEndMessage(kNextTrackMessage);
+  m_player.SetRepeat(m_settings.repeatSelected != 0);
+  PostMessageA(m_window, kNextTrackMessage, 0, 0);
   return GFX_OK;
 }
 
@@ -198,6 +213,8 @@ GfxResult CAquariumApp::LoadDeviceResources() {
     if (!m_scene->Error().empty()) m_errorText = m_scene->Error();
     return hr;
   }
+  // The tank was loaded with its fish: the water sound comes with it.
+  m_water.Load(m_systemPackage, m_settings);
   if (m_controller) {
     m_controller->SetClientSize(int(width), int(height));
     m_controller->OnDeviceLoaded();
@@ -262,8 +279,11 @@ void CAquariumApp::OnCommand(uint32_t id) {
 
 // Slot 20.
 LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_probeMessage != 0 && message == m_probeMessage)
+  if (m_probeMessage != 0 && message == m_probeMessage) {
+    LRESULT answer = 0;
+    if (AnswerSoundProbe(unsigned(wParam), &answer)) return answer;
     return LRESULT(AnswerSceneProbe(unsigned(wParam), int64_t(lParam), *m_scene, m_controller.get()));
+  }
   switch (message) {
     case WM_CREATE:
       SetTimer(window, kMinuteTimerId, kMinuteTimerMilliseconds, nullptr);
@@ -281,7 +301,14 @@ LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
       }
+      m_music.OnActivateApp(wParam != 0, &m_water);
       break;
+    case kMusicEventMessage:
+      m_player.HandleGraphEvents();
+      return 0;
+    case kNextTrackMessage:
+      m_music.NextTrack();
+      return 0;
     case WM_SYSKEYDOWN:
       if (m_run.mode == ScreenSaver) {
         RequestExit();
@@ -483,7 +510,10 @@ void CAquariumApp::SaveSettingsFile() {
 void CAquariumApp::LoadSettingsFile() {
   if (!LoadSettingsFileWithDialog(m_window, m_programFolder, m_settingsFolder, m_settings)) return;
   RebuildFromSettings();
-  // The music stops, reads its list and starts again here once there is a music player.
+  // The file may have brought its own track list: the music starts again from it.
+  m_music.StopMusic();
+  m_music.ReadTrackList();
+  PostMessageA(m_window, kNextTrackMessage, 0, 0);
   SetForegroundWindow(m_window);
   SetFocus(m_window);
 }
@@ -496,6 +526,22 @@ void CAquariumApp::RebuildFromSettings() {
   if (GfxFailed(hr)) {
     if (!m_scene->Error().empty()) m_errorText = m_scene->Error();
     ReportError(hr, ERRKIND_FATAL);
+    return;
+  }
+  m_water.Load(m_systemPackage, m_settings);
+}
+
+bool CAquariumApp::AnswerSoundProbe(unsigned selector, LRESULT* answer) const {
+  switch (selector) {
+    case PROBE_SOUND_DEVICE: *answer = m_sounds.HasDevice() ? 1 : 0; return true;
+    case PROBE_WATER_PLAYING: *answer = m_water.Playing() ? 1 : 0; return true;
+    case PROBE_WATER_FROG: *answer = m_water.Loaded() && m_water.Frog() ? 1 : 0; return true;
+    case PROBE_MUSIC_STATE: *answer = m_player.State(); return true;
+    case PROBE_MUSIC_TRACK: *answer = m_music.CurrentTrack(); return true;
+    case PROBE_MUSIC_TRACKS: *answer = m_tracks.Count(); return true;
+    case PROBE_MUSIC_OPENED: *answer = m_player.OpenedCount(); return true;
+    case PROBE_MUSIC_ENDED: *answer = m_player.EndedCount(); return true;
+    default: return false;
   }
 }
 

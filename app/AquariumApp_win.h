@@ -11,11 +11,20 @@
 #include <string>
 
 #include "app/framework/VRScreenSaver_win.h"
+#include "audio/MusicControl.h"
+#include "audio/MusicPlayer_win.h"
+#include "audio/SoundManager_win.h"
+#include "audio/TrackList.h"
+#include "audio/WaterSound.h"
 #include "package/VmfPackage.h"
 #include "scene/SceneController.h"
 #include "scene/aquarium/AquariumScene.h"
 #include "settings/AppSettings.h"
 #include "settings/Settings.h"
+
+// The music player's graph events and its end-of-track notice (also posted once to start the music).
+constexpr UINT kMusicEventMessage = WM_APP + 2;
+constexpr UINT kNextTrackMessage = WM_APP + 3;
 
 // The random-fish minute timer.
 constexpr UINT_PTR kMinuteTimerId = 9;
@@ -46,6 +55,9 @@ class CAquariumApp final : public CVRScreenSaver {
 
   // Start-up state the window creation needs.
   void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
+  void SetMusicListFile(const std::string& path) { m_tracks.SetFile(path); }
+  // The track list from its file, the repeat flag and the current track from the settings.
+  void ReadMusicList() { m_music.ReadTrackList(); }
   void SetStartedWithSettingsFile(bool started) { m_startedWithSettingsFile = started; }
   void SetDevicePreferences(uint32_t adapter, bool useMaxBitsDepth);
 
@@ -80,6 +92,8 @@ class CAquariumApp final : public CVRScreenSaver {
   void LoadSettingsFile();
   // After a settings file was read: fish, candidates and tank again, then the device objects.
   void RebuildFromSettings();
+  // The sound and music figures of the scene probe; false for the scene's own selectors.
+  bool AnswerSoundProbe(unsigned selector, LRESULT* answer) const;
 
   AppSettings& m_settings;
   WindowState& m_windowState;
@@ -92,4 +106,10 @@ class CAquariumApp final : public CVRScreenSaver {
   std::unique_ptr<CAquariumHost> m_sceneHost;
   std::unique_ptr<CSceneController> m_controller;  // made in InitScene, when the mode is known
   UINT m_probeMessage = 0;
+  // Sound and music: the water loop on DirectSound, the track list played through DirectShow.
+  CSoundManager m_sounds;
+  CWaterSound m_water{m_sounds};
+  CMusicPlayer m_player;
+  CTrackList m_tracks;
+  CMusicControl m_music{m_settings, m_tracks, m_player};
 };

@@ -17,4 +17,13 @@ enum ESceneProbe : unsigned {
   PROBE_FISH_SCREEN_X = 9,     // client-pixel position of the centre of fish lParam (in world order),
   PROBE_FISH_SCREEN_Y = 10,    //   -1 when there is no such fish or it is off screen
   PROBE_WIRE_FRAME = 11,       // 1 while the scene is drawn as lines
+  // Sound and music (answered by the program, not the scene).
+  PROBE_SOUND_DEVICE = 12,     // 1 when a sound device was created
+  PROBE_WATER_PLAYING = 13,    // 1 while the water sound is loaded and not switched off
+  PROBE_MUSIC_STATE = 14,      // the player: 0 stopped, 1 paused, 2 running, 3 closed
+  PROBE_MUSIC_TRACK = 15,      // index of the current track in the track list, -1 for none
+  PROBE_MUSIC_TRACKS = 16,     // entries in the track list
+  PROBE_MUSIC_OPENED = 17,     // tracks opened successfully since the program started
+  PROBE_MUSIC_ENDED = 18,      // track ends reported by the player since the program started
+  PROBE_WATER_FROG = 19,       // 1 when the water sound loaded is the one with frogs
 };

@@ -9,6 +9,12 @@ void CWin32StartupSteps::LocateProgram(StartupState& state)
 {
   CAppStartupSteps::LocateProgram(state);
   m_app.SetProgramFolder(state.programFolder);
+  m_app.SetMusicListFile(state.musicListFile);
+}
+
+void CWin32StartupSteps::ReadMusicList()
+{
+  m_app.ReadMusicList();
 }
 
 bool CWin32StartupSteps::ReadSettingsFile(const std::string& path)

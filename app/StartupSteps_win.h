@@ -12,6 +12,7 @@ public:
 
   void LocateProgram(StartupState& state) override;
   bool ReadSettingsFile(const std::string& path) override;
+  void ReadMusicList() override;
   bool CreateModeWindow(const ParsedCommandLine& run) override;
   void PreparePasswordCheck() override;
   void RunMessageLoop() override;

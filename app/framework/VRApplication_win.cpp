@@ -73,6 +73,7 @@ CVRApplication::~CVRApplication() {
   m_layer.reset();
   m_system.Reset();
   if (g_application == this) g_application = nullptr;
+  if (m_comInitialised) CoUninitialize();
 }
 
 // Slot 0.
@@ -128,6 +129,8 @@ void CVRApplication::OnMenuOpen() {}
 // Slot 17.
 GfxResult CVRApplication::CreateWindowAndDevice(HINSTANCE instance) {
   m_instance = instance;
+  // COM for the window thread, once: the music player's filter graphs live on it.
+  if (!m_comInitialised) m_comInitialised = SUCCEEDED(CoInitialize(nullptr));
   m_frameCountMessage = RegisterWindowMessageA(kFrameCountMessageName);
   if (!m_window) {
     WNDCLASSA windowClass = {};

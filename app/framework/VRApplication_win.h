@@ -138,6 +138,7 @@ class CVRApplication {
   CGfxPtr<IGfxSurface> m_cursorImage;
   POINT m_cursorHotSpot = {};
   bool m_dropSystemCursor = false;
+  bool m_comInitialised = false;
 
   CGfxPtr<IGfxSystem> m_system;
   CDeviceList m_list;
