@@ -11,6 +11,10 @@ packages=(
   mingw-w64-x86-64-dev libz-mingw-w64-dev
   wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-liberation
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good sox
+  # Sound tests: MP3 test tracks (lame); MIDI through Wine's DirectShow needs GStreamer's MIDI parser
+  # and FluidSynth element (plugins-bad), which load the first sound font in /usr/share/sounds/sf2/
+  # (TimGM6mb, 6 MB, the smallest General MIDI font).
+  lame gstreamer1.0-plugins-bad timgm6mb-soundfont
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -25,9 +29,13 @@ fi
 
 source "$root/scripts/wine-env.sh"
 mkdir -p "$LR_WINE_HOME"
-# ALSA reads ~/.asoundrc: DirectSound and DirectShow then play into a raw file.
+# ALSA reads ~/.asoundrc: DirectSound and DirectShow then play into a raw file (48 kHz stereo float32
+# as Wine writes it). A plain file name would make every stream that opens truncate the file and write
+# from its own offset, over the others; through a pipe every stream appends ("cat >>" per stream), so
+# the water and the music interleave in chunks and nothing is lost. The end-to-end harness deletes
+# the file at the start of each test, so it never holds more than one test's sound.
 cat > "$LR_WINE_HOME/.asoundrc" <<ASOUND
-pcm.!default { type file; slave.pcm "null"; file "$LR_AUDIO_CAPTURE"; format "raw" }
+pcm.!default { type file; slave.pcm "null"; file "|exec cat >> '$LR_AUDIO_CAPTURE'"; format "raw" }
 pcm.null { type null }
 ASOUND
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

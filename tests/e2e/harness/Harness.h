@@ -54,6 +54,43 @@
 //   CImage::At(x, y)                     pixel as 0x00RRGGBB
 //   SaveBmp(image, path)                 a bottom-up 32-bit BMP for inspection
 //   SaveScreenshot(window, name)         CaptureWindow + SaveBmp into OutputFolder(); returns the path
+// Audio capture (the ALSA file sink of scripts/setup.sh stands in for a sound card: every sound
+// stream a program opens appends its output to one file, 48 kHz stereo float32 frames, in chunks of
+// a few periods, so streams that play at once interleave; a DirectSound device appends silence while
+// no buffer plays; the sink has no clock, so a stream writes about 3.6 times faster than real time,
+// about 1.4 MB a second, DirectShow's with gaps of silence)
+//   AudioCapturePath()                   $LR_AUDIO_CAPTURE (exported by scripts/wine-env.sh) as a
+//                                        Windows path; "" when unset
+//   DeleteAudioCapture()                 removes the file (a stream still open writes on into space
+//                                        the system frees when it closes); true when it is gone.
+//                                        The first CProcesses of a test calls it, so the capture
+//                                        only ever holds what the current test's programs played
+//   CAudioCapture(path)                  reads the capture (default: AudioCapturePath()):
+//     Mark()                             its size in bytes now (0 when missing): where what comes
+//                                        next begins
+//     WaitFor(mark, bytes, ms)           true when at least `bytes` were written after `mark`
+//     Read(mark, bytes)                  the samples (left, right, ...) written after `mark`, at most
+//                                        `bytes`, whole frames
+//     LevelOfNext(seconds, ms)           RmsDbfs of the next `seconds` of captured audio; kNoAudio
+//                                        when that much did not come within ms
+//     BytesOf(seconds)                   bytes of that much captured audio
+//   RmsDbfs(samples)                     root mean square in dB against full scale (-200: silence)
+//   ToneDbfs(samples, hz)                level of a sine of that frequency in the left channel
+//                                        (Goertzel; 0 dB is a full-scale sine)
+//   ToneWindows(samples, tones)          per window of kToneWindowFrames: the index of the tone in
+//                                        `tones` holding the most (and at least a quarter) of the
+//                                        window's power, -1 when none does, kSilentWindow when the
+//                                        window is below kAudibleDb. A tone counts within 3 % of its
+//                                        frequency (synthesised and resampled tones wander a little)
+//   ToneRuns(samples, tones, min)        the tones heard in order: runs of windows of one tone
+//                                        (silent and unclear windows skipped), runs shorter than
+//                                        `min` windows dropped, neighbours of one tone merged
+//   LoudWindowDbfs(samples, share)       the level (dBFS) that `share` of the audible windows of
+//                                        kToneWindowFrames stay below: the level of a stream that
+//                                        DirectShow writes with gaps, which RmsDbfs would dilute
+//   BandProfile(samples, edgesHz)        share of the power (both channels mixed) in each band
+//                                        between the edges (below the first, ..., above the last)
+//   ProfileDistanceDb(a, b)              the largest difference of two profiles' bands, in dB
 #include <windows.h>
 
 #include <cstdint>
@@ -139,5 +176,47 @@ struct CImage {
 bool CaptureWindow(HWND window, CImage* image);
 bool SaveBmp(const CImage& image, const std::string& path);
 std::string SaveScreenshot(HWND window, const std::string& name);
+
+std::string AudioCapturePath();
+bool DeleteAudioCapture();
+// Kept by CProcesses: the capture is deleted when the first set of a test is made.
+void NoteProcessSetCreated();
+void NoteProcessSetDestroyed();
+
+constexpr double kNoAudio = 1000.0;      // LevelOfNext: the sink wrote too little
+constexpr double kAudibleDb = -60.0;     // ToneWindows: quieter windows count as silent
+constexpr int kSilentWindow = -2;
+constexpr size_t kToneWindowFrames = 2048;  // 43 ms: tones 25 Hz apart are told apart
+
+class CAudioCapture {
+public:
+  static constexpr int kRate = 48000;
+  static constexpr int kChannels = 2;
+  static constexpr uint64_t kFrameBytes = kChannels * sizeof(float);
+
+  explicit CAudioCapture(std::string path = AudioCapturePath());
+  const std::string& Path() const { return m_path; }
+  uint64_t Mark() const;
+  bool WaitFor(uint64_t mark, uint64_t bytes, DWORD milliseconds) const;
+  std::vector<float> Read(uint64_t mark, uint64_t bytes = ~uint64_t(0)) const;
+  double LevelOfNext(double seconds, DWORD milliseconds = 10000) const;
+  static constexpr uint64_t BytesOf(double seconds) { return uint64_t(seconds * kRate) * kFrameBytes; }
+
+private:
+  std::string m_path;
+};
+
+double RmsDbfs(const std::vector<float>& samples);
+double ToneDbfs(const std::vector<float>& samples, double hz);
+std::vector<int> ToneWindows(const std::vector<float>& samples, const std::vector<double>& tones);
+struct SToneRun {
+  int tone;        // index into the tones asked for
+  size_t windows;  // how many windows of kToneWindowFrames held it
+};
+std::vector<SToneRun> ToneRuns(const std::vector<float>& samples, const std::vector<double>& tones,
+                               size_t minWindows = 4);
+double LoudWindowDbfs(const std::vector<float>& samples, double share = 0.9);
+std::vector<double> BandProfile(const std::vector<float>& samples, const std::vector<double>& edgesHz);
+double ProfileDistanceDb(const std::vector<double>& a, const std::vector<double>& b);
 
 } // namespace e2e

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -240,6 +243,131 @@ TEST(Harness, ProgramFolderIsAWindowsPath)
   EXPECT_EQ(folder.back(), '\\');
   EXPECT_NE(GetFileAttributesA(e2e::ProgramFile().c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(e2e::ToWindowsPath("C:\\x"), "C:\\x");
+}
+
+// --- The audio capture, over a file of known frames --------------------------------------------
+
+// Frames of a sine (both channels) appended to `samples`.
+void AppendTone(std::vector<float>* samples, double hz, double amplitude, double seconds)
+{
+  const size_t frames = size_t(seconds * e2e::CAudioCapture::kRate);
+  for (size_t i = 0; i < frames; ++i) {
+    const float x = float(amplitude * std::sin(2.0 * 3.14159265358979 * hz * double(i) / e2e::CAudioCapture::kRate));
+    samples->push_back(x);
+    samples->push_back(x);
+  }
+}
+
+bool AppendToFile(const std::string& path, const std::vector<float>& samples)
+{
+  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const DWORD bytes = DWORD(samples.size() * sizeof(float));
+  const bool ok = WriteFile(file, samples.data(), bytes, &written, nullptr) && written == bytes;
+  CloseHandle(file);
+  return ok;
+}
+
+TEST(HarnessAudio, ReadsWhatWasAppendedAfterAMark)
+{
+  const std::string path = e2e::OutputFolder() + "harness-capture.raw";
+  DeleteFileA(path.c_str());
+  e2e::CAudioCapture capture(path);
+  EXPECT_EQ(capture.Mark(), 0u) << "a missing capture has size 0";
+  EXPECT_TRUE(capture.Read(0).empty());
+  EXPECT_EQ(capture.LevelOfNext(0.1, 100), e2e::kNoAudio) << "nothing comes";
+
+  std::vector<float> quiet;
+  AppendTone(&quiet, 440, 0.01, 0.5);
+  ASSERT_TRUE(AppendToFile(path, quiet));
+  const uint64_t mark = capture.Mark();
+  EXPECT_EQ(mark, quiet.size() * sizeof(float));
+  EXPECT_FALSE(capture.WaitFor(mark, 8, 100));
+
+  // A writer appending while the test waits.
+  std::vector<float> loud;
+  AppendTone(&loud, 660, 0.5, 0.5);
+  std::thread writer([&] {
+    Sleep(200);
+    AppendToFile(path, loud);
+  });
+  EXPECT_TRUE(capture.WaitFor(mark, e2e::CAudioCapture::BytesOf(0.5), 5000));
+  writer.join();
+  const std::vector<float> after = capture.Read(mark);
+  ASSERT_EQ(after.size(), loud.size());
+  EXPECT_NEAR(e2e::RmsDbfs(after), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.05) << "only the loud part";
+  EXPECT_NEAR(e2e::RmsDbfs(capture.Read(0, e2e::CAudioCapture::BytesOf(0.5))), 20 * std::log10(0.01 / std::sqrt(2.0)), 0.05);
+  EXPECT_EQ(capture.Read(mark, 12).size(), 2u) << "whole frames only";
+  EXPECT_NEAR(e2e::ToneDbfs(after, 660), 20 * std::log10(0.5), 0.1);
+  EXPECT_LT(e2e::ToneDbfs(after, 440), -40);
+  EXPECT_EQ(e2e::RmsDbfs(std::vector<float>(1000, 0.0f)), -200.0);
+  DeleteFileA(path.c_str());
+}
+
+TEST(HarnessAudio, TellsTheTonesInOrderThroughSilenceAndOtherStreams)
+{
+  const std::vector<double> tones = {440, 550, 660, 990};
+  std::vector<float> samples;
+  AppendTone(&samples, 660, 0.3, 0.4);
+  samples.resize(samples.size() + 2 * 20000, 0.0f);  // a muted device's silence
+  AppendTone(&samples, 660, 0.3, 0.3);               // the same track goes on: one run
+  AppendTone(&samples, 440, 0.3, 0.02);              // a stray burst shorter than a run
+  AppendTone(&samples, 990, 0.02, 0.5);              // quiet, still heard
+  std::vector<float> noise;
+  for (int i = 0; i < 48000; ++i) {
+    const float x = float((rand() % 2001 - 1000) / 4000.0);
+    noise.push_back(x);
+    noise.push_back(x);
+  }
+  samples.insert(samples.end(), noise.begin(), noise.end());  // no tone: skipped
+  AppendTone(&samples, 550, 0.3, 0.4);
+
+  const auto runs = e2e::ToneRuns(samples, tones);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].tone, 2);
+  EXPECT_NEAR(double(runs[0].windows), 0.7 * 48000 / e2e::kToneWindowFrames, 2) << "silence does not split a run";
+  EXPECT_EQ(runs[1].tone, 3);
+  EXPECT_EQ(runs[2].tone, 1);
+  const auto windows = e2e::ToneWindows(noise, tones);
+  EXPECT_EQ(std::count(windows.begin(), windows.end(), -1), ptrdiff_t(windows.size())) << "noise holds no tone";
+  const auto silent = e2e::ToneWindows(std::vector<float>(2 * 48000, 0.0f), tones);
+  EXPECT_EQ(std::count(silent.begin(), silent.end(), e2e::kSilentWindow), ptrdiff_t(silent.size()));
+}
+
+TEST(HarnessAudio, BandProfilesTellSpectraApart)
+{
+  std::vector<float> low, high, lowAgain;
+  AppendTone(&low, 200, 0.3, 1.0);
+  AppendTone(&lowAgain, 200, 0.1, 1.0);
+  AppendTone(&high, 1500, 0.3, 1.0);
+  const std::vector<double> edges = {400, 1000, 3000};
+  const auto a = e2e::BandProfile(low, edges), b = e2e::BandProfile(high, edges), c = e2e::BandProfile(lowAgain, edges);
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_GT(a[0], 0.99);
+  EXPECT_GT(b[2], 0.99);
+  EXPECT_LT(e2e::ProfileDistanceDb(a, c), 0.5) << "the level does not change the profile";
+  EXPECT_GT(e2e::ProfileDistanceDb(a, b), 20);
+}
+
+TEST(HarnessAudio, CaptureComesFromTheEnvironmentAsAWindowsPath)
+{
+  const std::string path = e2e::AudioCapturePath();
+  ASSERT_FALSE(path.empty()) << "LR_AUDIO_CAPTURE is not set: run the tests from scripts/test.sh or "
+                                "source scripts/wine-env.sh";
+  EXPECT_EQ(path[1], ':');
+  // The first process set of a test deletes the capture, so a test reads only its own programs.
+  ASSERT_TRUE(AppendToFile(path, std::vector<float>(16, 0.5f)));
+  {
+    e2e::CProcesses processes;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(AppendToFile(path, std::vector<float>(16, 0.5f)));
+    e2e::CProcesses second;  // another set while the first lives keeps the capture
+    EXPECT_EQ(e2e::CAudioCapture().Mark(), 64u);
+  }
+  EXPECT_TRUE(e2e::DeleteAudioCapture());
 }
 
 } // namespace

@@ -4,6 +4,7 @@ namespace e2e {
 
 CProcesses::CProcesses()
 {
+  NoteProcessSetCreated();
   // Every started process (and whatever it starts in turn) dies with the job handle, even when the
   // test executable itself crashes.
   m_job = CreateJobObjectA(nullptr, nullptr);
@@ -19,6 +20,7 @@ CProcesses::~CProcesses()
   StopAll();
   if (m_job != nullptr)
     CloseHandle(m_job);
+  NoteProcessSetDestroyed();
 }
 
 DWORD CProcesses::Start(const std::string& program, const std::string& arguments,
