@@ -214,7 +214,7 @@ GfxResult CAquariumApp::LoadDeviceResources() {
     return hr;
   }
   // The tank was loaded with its fish: the water sound comes with it.
-  m_water.Load(m_systemPackage, m_settings);
+  LoadWaterSound();
   if (m_controller) {
     m_controller->SetClientSize(int(width), int(height));
     m_controller->OnDeviceLoaded();
@@ -528,7 +528,13 @@ void CAquariumApp::RebuildFromSettings() {
     ReportError(hr, ERRKIND_FATAL);
     return;
   }
+  LoadWaterSound();
+}
+
+void CAquariumApp::LoadWaterSound() {
   m_water.Load(m_systemPackage, m_settings);
+  // Loaded while another program is active: it waits for the activation, as the music does.
+  if (!m_music.MayPlay()) m_water.SetSoundOff(true, m_settings);
 }
 
 bool CAquariumApp::AnswerSoundProbe(unsigned selector, LRESULT* answer) const {

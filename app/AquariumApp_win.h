@@ -92,6 +92,8 @@ class CAquariumApp final : public CVRScreenSaver {
   void LoadSettingsFile();
   // After a settings file was read: fish, candidates and tank again, then the device objects.
   void RebuildFromSettings();
+  // The water sound of the frog option, at the bubble volume, off when muted or while inactive.
+  void LoadWaterSound();
   // The sound and music figures of the scene probe; false for the scene's own selectors.
   bool AnswerSoundProbe(unsigned selector, LRESULT* answer) const;
 

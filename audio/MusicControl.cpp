@@ -29,8 +29,9 @@ bool CMusicControl::PlayTrack(int index)
   if (!m_player.Open(path))
     return false;
   m_player.SetVolume(PercentToAttenuation(m_settings.musicVolume));
-  // A track opens running; with the pause flag it stays paused until the user resumes it.
-  SetMusicPaused(m_settings.musicPaused != 0);
+  // A track opens running; with the pause flag it stays paused until the user resumes it, and while
+  // the program is inactive until it is activated again.
+  SetMusicPaused(m_settings.musicPaused != 0 || !MayPlay());
   return true;
 }
 
@@ -92,6 +93,7 @@ void CMusicControl::SetMusicPaused(bool paused)
 
 void CMusicControl::OnActivateApp(bool active, CWaterSound* water)
 {
+  m_active = active;
   if (m_settings.alwaysOn)
     return;
   SetMusicPaused(m_settings.musicPaused != 0 || !active);

@@ -43,6 +43,10 @@ class CMusicControl {
   // Unless always on: music paused when inactive or by its flag, the water sound off when inactive
   // or muted.
   void OnActivateApp(bool active, CWaterSound* water);
+  // Whether music and water may be heard now: the program is active (as the last activation said;
+  // true before any) or always on is set. A track that starts, or a water sound loaded, while they
+  // may not stays paused or off until the next activation.
+  bool MayPlay() const { return m_active || m_settings.alwaysOn; }
 
   // The track list's operations that involve the player.
   // Stops and closes the player, removes the entry and plays the one now at its place (the previous
@@ -59,4 +63,5 @@ class CMusicControl {
   IMusicBackend& m_player;
   std::function<void()> m_trackChanged;
   int m_current = -1;
+  bool m_active = true;
 };

@@ -138,6 +138,23 @@ TEST_F(MusicControl, EveryFailingTrackIsTriedOnce)
   EXPECT_EQ(m_control.CurrentTrack(), 0);
 }
 
+TEST_F(MusicControl, TrackStartedWhileInactiveWaitsForTheActivation)
+{
+  Fill(2);
+  m_control.OnActivateApp(false, nullptr);  // before the first track: nothing open yet
+  EXPECT_FALSE(m_control.MayPlay());
+  EXPECT_TRUE(m_control.PlayTrack(0));
+  EXPECT_EQ(m_player.state, MUSIC_PAUSED) << "the program is not the active one";
+  m_control.OnActivateApp(true, nullptr);
+  EXPECT_EQ(m_player.state, MUSIC_RUNNING);
+
+  m_settings.alwaysOn = 1;
+  m_control.OnActivateApp(false, nullptr);
+  EXPECT_TRUE(m_control.MayPlay());
+  EXPECT_TRUE(m_control.PlayTrack(1));
+  EXPECT_EQ(m_player.state, MUSIC_RUNNING) << "always on";
+}
+
 TEST_F(MusicControl, PlayTrackAppliesVolumeAndPause)
 {
   Fill(2);
