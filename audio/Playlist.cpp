@@ -43,19 +43,6 @@ bool OpensForReading(const std::string& path)
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-  std::FILE* file = OpenHostFile(path, "rb");
-  if (!file)
-    return false;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    text.append(buffer, got);
-  std::fclose(file);
-  return true;
-}
-
 } // namespace
 
 int AddMusicFolder(CTrackList& tracks, const std::string& folder)

@@ -4,7 +4,10 @@
 // characters and ends after its newline when one comes first, so a longer line arrives in several
 // pieces. As in text mode a CR LF pair reads as one newline. A piece is seen as a C string: a NUL
 // byte ends it there, and the rest of that piece is dropped.
+#include "platform/FileSystem.h"
+
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -49,4 +52,19 @@ inline std::string WithoutLineEnd(std::string piece)
   while (!piece.empty() && piece.back() == '\r')
     piece.pop_back();
   return piece;
+}
+
+// The whole file's bytes appended to `text`; false when it cannot be opened (a read error keeps what
+// came before it).
+inline bool ReadWholeFile(const std::string& path, std::string& text)
+{
+  std::FILE* file = OpenHostFile(path, "rb");
+  if (!file)
+    return false;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    text.append(buffer, got);
+  std::fclose(file);
+  return true;
 }

@@ -13,26 +13,13 @@ namespace {
 // empty lines (a lone newline) vanish.
 constexpr size_t kShortestTrackLine = 4;
 
-// The whole file, or nothing when it cannot be opened; a read error keeps what came before it.
-std::string ReadWholeFile(const std::string& path)
-{
-  std::string text;
-  std::FILE* file = OpenHostFile(path, "rb");
-  if (!file)
-    return text;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    text.append(buffer, got);
-  std::fclose(file);
-  return text;
-}
-
 } // namespace
 
 int CTrackList::Read()
 {
-  const std::string text = ReadWholeFile(m_file);
+  // A file that cannot be opened reads as an empty list.
+  std::string text;
+  ReadWholeFile(m_file, text);
   return ReadText(text.data(), text.size());
 }
 
