@@ -1,5 +1,6 @@
 #include "package/image/ByteOrder.h"
 #include "package/image/ImageDecode.h"
+#include "package/image/MaskChannel.h"
 #include "package/image/PixelFormat.h"
 
 namespace {
@@ -170,26 +171,14 @@ void DecodeDxt(const uint8_t* src, const DdsLayout& d, CImage& image)
   }
 }
 
-// Scales the bits under `mask` to 0..255.
-uint32_t Channel(uint32_t v, uint32_t mask, uint32_t missing)
-{
-  if (mask == 0)
-    return missing;
-  uint32_t shift = 0;
-  while (!((mask >> shift) & 1))
-    ++shift;
-  uint32_t m = mask >> shift;
-  return static_cast<uint32_t>((static_cast<uint64_t>((v & mask) >> shift) * 255 + m / 2) / m);
-}
-
 void DecodeMasked(const uint8_t* src, const DdsLayout& d, CImage& image)
 {
   const uint32_t bytes = d.bitCount / 8;
   for (uint32_t y = 0; y < d.height; ++y) {
     for (uint32_t x = 0; x < d.width; ++x, src += bytes) {
       uint32_t v = bytes == 2 ? Le16(src) : bytes == 3 ? (src[0] | src[1] << 8 | src[2] << 16) : Le32(src);
-      image.At(x, y) = MakeArgb(Channel(v, d.masks[3], 255), Channel(v, d.masks[0], 0), Channel(v, d.masks[1], 0),
-                                Channel(v, d.masks[2], 0));
+      image.At(x, y) = MakeArgb(MaskChannel(v, d.masks[3], 255), MaskChannel(v, d.masks[0], 0), MaskChannel(v, d.masks[1], 0),
+                                MaskChannel(v, d.masks[2], 0));
     }
   }
 }

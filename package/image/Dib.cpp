@@ -184,9 +184,13 @@ std::unique_ptr<CDib> LoadBmp(const uint8_t* data, size_t size, const char** rea
   BmpHeader h;
   if (!ParseBmpHeader(data, size, h, reason))
     return nullptr;
+  // A DIB holds BI_RGB rows with a four-byte palette; the other layouts are for the image decoder.
+  if (h.compression != kBmpRgb || h.paletteEntryBytes != 4) {
+    ImageFail(reason, "unsupported BMP compression");
+    return nullptr;
+  }
   // The pixels follow the palette unless the file header points further on.
-  const uint64_t paletteEnd = h.paletteOffset + 4ull * h.paletteCount;
-  uint64_t pixels = h.pixelOffset >= paletteEnd ? h.pixelOffset : paletteEnd;
+  const uint64_t pixels = h.PixelStart();
   if (pixels > size || static_cast<uint64_t>(h.stride) * h.rows > size - pixels) {
     ImageFail(reason, "truncated BMP");
     return nullptr;

@@ -9,7 +9,7 @@
 constexpr uint32_t kMaxImageSide = 16384;
 constexpr uint64_t kMaxImagePixels = 64ull * 1024 * 1024;
 
-enum class ImageFileType { Unknown, Bmp, Tga, Dds };
+enum class ImageFileType { Unknown, Bmp, Tga, Dds, Png, Jpeg };
 
 class CImage
 {

@@ -7,15 +7,23 @@
 //      32-bit pixels count as X8R8G8B8 (the fourth byte is not alpha), palette images as P8.
 // TGA: true colour (type 2) and its RLE form (type 10), 16, 24 and 32 bits, either origin.
 // DDS: DXT1 to DXT5 and uncompressed RGB(A) masks of 16, 24 and 32 bits; the top level of a 2D texture.
+// PNG: every colour type and depth (through stb_image); A8R8G8B8 when the file holds alpha (an alpha
+//      channel or a transparency chunk), else X8R8G8B8.
+// JPEG is recognised and refused by name: the system's stb_image JPEG reader is not safe on damaged
+//      files.
 #include "package/image/Image.h"
 
 bool DecodeBmp(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 bool DecodeTga(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 bool DecodeDds(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
+bool DecodePng(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 
-// Picks the decoder by content: "BM" is BMP, "DDS " is DDS, anything else is tried as TGA (which has no
-// signature), as the image library of the device layer does.
+// Picks the decoder by content: "BM" is BMP, "DDS " is DDS, the PNG and JPEG signatures theirs, anything
+// else is tried as TGA (which has no signature), as the image library of the device layer does.
 ImageFileType SniffImageType(const uint8_t* data, size_t size);
+// For a file of a format that is recognised but not read (GIF, TIFF, ...), the reason that says so;
+// null otherwise. None of these signatures can begin a TGA file that the TGA reader would take.
+const char* UnreadImageFormat(const uint8_t* data, size_t size);
 bool DecodeImage(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 
 // The stored top level of a DXT image (block data, no header); false for anything else. Lets the texture

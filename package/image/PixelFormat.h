@@ -12,8 +12,12 @@ constexpr uint32_t R5G6B5 = 23;
 constexpr uint32_t X1R5G5B5 = 24;
 constexpr uint32_t A1R5G5B5 = 25;
 constexpr uint32_t A4R4G4B4 = 26;
+constexpr uint32_t A8 = 28;
 constexpr uint32_t X4R4G4B4 = 30;
 constexpr uint32_t P8 = 41;
+constexpr uint32_t L8 = 50;
+constexpr uint32_t A8L8 = 51;
+constexpr uint32_t A4L4 = 52;
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
 {

@@ -53,7 +53,11 @@ uint32_t CTextureFormatTable::ChooseFormat(uint32_t sourceFormat, bool colourKey
   using namespace PixelFormat;
   switch (sourceFormat) {
   case A8R8G8B8:
+  case A8L8: // grey and alpha-only images keep their eight alpha bits
+  case A8:
     return eightBitAlpha;
+  case A4L4:
+    return fourBitAlpha;
   case A1R5G5B5:
     return oneBitAlpha;
   case A4R4G4B4:

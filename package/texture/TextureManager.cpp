@@ -66,7 +66,11 @@ CTextureItem* CTextureManager::GetFromPackage(CVmfPackage& package, const std::s
     m_failure = "no device";
     return nullptr;
   }
+  // Modelling tools write texture names with their folders ("C:\\art\\skin.tga", "textures/skin.tga");
+  // packages hold the file alone, so a name that is not a member is tried by its file part.
   const CDataBlock* member = package.Read(name);
+  if (!member && FilePart(name) != name)
+    member = package.Read(FilePart(name));
   if (!member) {
     m_failure = "no member " + name;
     return nullptr;

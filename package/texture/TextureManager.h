@@ -57,7 +57,8 @@ public:
   const CTextureFormatTable& Formats() const { return m_table; }
 
   // The item of that name (its file part, ignoring case) if loaded; else reads the member from the
-  // package and loads it. Null when there is no device, no such member or the image does not load.
+  // package (the whole name, else its file part) and loads it. Null when there is no device, no such
+  // member or the image does not load.
   CTextureItem* GetFromPackage(CVmfPackage& package, const std::string& name, uint32_t colourKey);
   // The same for a file (kind 2), a resource (kind 3) or a given block (kind 1, `block` borrowed).
   CTextureItem* GetFromSource(const std::string& name, int kind, const CDataBlock* block, uint32_t colourKey);

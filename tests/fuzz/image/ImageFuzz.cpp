@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
 #elif defined(LR_FUZZ_FORMAT_TGA)
   bool ok = DecodeTga(data, size, image, &reason);
+#elif defined(LR_FUZZ_FORMAT_PNG)
+  bool ok = DecodePng(data, size, image, &reason);
 #else
   bool ok = DecodeDds(data, size, image, &reason);
 #endif

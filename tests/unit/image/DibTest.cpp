@@ -7,6 +7,7 @@
 #include <string>
 
 #include "package/image/Dib.h"
+#include "tests/unit/UniqueTempName.h"
 #include "tests/unit/image/ImageFixtures.h"
 
 namespace {
@@ -17,10 +18,7 @@ uint32_t Entry(const CDib& dib, uint32_t i)
   EXPECT_EQ(p[3], 0);
   return static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
 }
-std::string TempPath(const char* name)
-{
-  return ::testing::TempDir() + name;
-}
+
 } // namespace
 
 TEST(Dib, CreateLaysOutHeaderPaletteAndRows)
@@ -125,9 +123,9 @@ TEST(Dib, SaveBmpWritesTheFileAndReplacesTheExtension)
   auto dib = CreateDib(3, 2, 8, 7);
   ASSERT_TRUE(dib);
   dib->SetPixelValue(2, 1, 200);
-  const std::string target = TempPath("dib_save_test.bmp");
-  std::remove(target.c_str());
-  ASSERT_TRUE(SaveBmp(*dib, TempPath("dib_save_test.png").c_str()));
+  const std::string stem = UniqueTempName("lr_dib_save_");
+  const std::string target = stem + ".bmp";
+  ASSERT_TRUE(SaveBmp(*dib, (stem + ".png").c_str()));
   std::vector<uint8_t> bytes;
   {
     // Closed again before the file is replaced below (Windows does not replace an open file).
@@ -153,7 +151,7 @@ TEST(Dib, SaveBmpWritesTheFileAndReplacesTheExtension)
   ASSERT_TRUE(back);
   EXPECT_EQ(back->PixelValue(0, 0), 9u);
   std::remove(target.c_str());
-  EXPECT_FALSE(SaveBmp(*dib, TempPath("no-such-folder/x.bmp").c_str()));
+  EXPECT_FALSE(SaveBmp(*dib, (stem + "-no-such-folder/x.bmp").c_str()));
 }
 
 TEST(Dib, CopyDibClipsAndKeepsThePalette)

@@ -88,14 +88,16 @@ TEST(TgaDecode, RefusesBadFiles)
       {"raw packet cut short", rle({3, 1, 2, 3, 4, 5, 6}), "truncated TGA"},
       {"packets end early", rle({0x80 | 1, 1, 2, 3}), "truncated TGA"},
       {"pixels cut short", raw, "truncated TGA"},
-      {"colour-mapped", fixture::TgaHeader(1, 2, 2, 8, 0), "unsupported TGA type"},
+      {"colour-mapped without a map", fixture::TgaHeader(1, 2, 2, 8, 0), "TGA colour map missing"},
+      {"type 4", fixture::TgaHeader(4, 2, 2, 8, 0), "unsupported TGA type"},
+      {"grey 24 bits", fixture::TgaHeader(3, 2, 2, 24, 0), "unsupported TGA depth"},
       {"grey 8 bits", fixture::TgaHeader(2, 2, 2, 8, 0), "unsupported TGA depth"},
       {"zero width", fixture::TgaHeader(2, 0, 2, 24, 0), "bad TGA size"},
       {"huge size, little data", fixture::TgaHeader(10, 65535, 65535, 32, 0), "bad TGA size"},
       {"big RLE image from a few bytes", rle({}), "truncated TGA"},
   };
-  cases[11].file = fixture::TgaHeader(10, 16000, 4000, 32, 0);
-  cases[11].file.insert(cases[11].file.end(), {0xFF, 1, 2, 3, 4});
+  cases[13].file = fixture::TgaHeader(10, 16000, 4000, 32, 0);
+  cases[13].file.insert(cases[13].file.end(), {0xFF, 1, 2, 3, 4});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CImage image;
@@ -121,4 +123,93 @@ TEST(ImageDecode, PicksTheDecoderByContent)
   ASSERT_TRUE(DecodeImage(dds.data(), dds.size(), image));
   EXPECT_EQ(image.fileType, ImageFileType::Dds);
   EXPECT_EQ(image.At(0, 0), 0xFF654321u);
+}
+
+namespace {
+// A 2 x 2 top-down TGA of `type` with a colour map (`mapFirst`, `map` of `entryBits` entries given as
+// ARGB) and `body`, the pixel data as stored.
+std::vector<uint8_t> MappedTga(uint8_t type, uint8_t depth, uint16_t mapFirst, uint8_t entryBits,
+                               const std::vector<uint32_t>& map, const std::vector<uint8_t>& body)
+{
+  auto b = fixture::TgaHeader(type, 2, 2, depth, 0x20);
+  b[1] = 1;
+  b[3] = static_cast<uint8_t>(mapFirst), b[4] = static_cast<uint8_t>(mapFirst >> 8);
+  b[5] = static_cast<uint8_t>(map.size()), b[6] = 0;
+  b[7] = entryBits;
+  for (uint32_t c : map)
+    fixture::PutTgaPixel(b, c, entryBits);
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+std::vector<uint8_t> GreyTga(uint8_t type, uint8_t depth, const std::vector<uint8_t>& body)
+{
+  auto b = fixture::TgaHeader(type, 2, 2, depth, 0x20);
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+} // namespace
+
+TEST(TgaDecode, ColourMappedAndGrey)
+{
+  const std::vector<uint32_t> map24 = {0x112233, 0x445566, 0x778899};
+  const std::vector<uint32_t> map32 = {0x80112233, 0x00445566};
+  struct Case
+  {
+    const char* what;
+    std::vector<uint8_t> file;
+    uint32_t expected[4]; // (0,0) (1,0) (0,1) (1,1)
+    uint32_t format;
+  } cases[] = {
+      {"type 1, 8-bit indices, map from entry 2", MappedTga(1, 8, 2, 24, map24, {2, 3, 4, 2}),
+       {0xFF112233, 0xFF445566, 0xFF778899, 0xFF112233}, PixelFormat::P8},
+      {"type 1, 16-bit indices, 32-bit map", MappedTga(1, 16, 0, 32, map32, {1, 0, 0, 0, 0, 0, 1, 0}),
+       {0x00445566, 0x80112233, 0x80112233, 0x00445566}, PixelFormat::A8R8G8B8},
+      {"type 9, RLE indices", MappedTga(9, 8, 0, 24, map24, {0x80 | 2, 1, 0, 2}),
+       {0xFF445566, 0xFF445566, 0xFF445566, 0xFF778899}, PixelFormat::P8},
+      {"type 3, grey", GreyTga(3, 8, {0x00, 0x40, 0x80, 0xFF}),
+       {0xFF000000, 0xFF404040, 0xFF808080, 0xFFFFFFFF}, PixelFormat::L8},
+      {"type 3, grey and alpha", GreyTga(3, 16, {0x40, 0x10, 0x80, 0xFF, 0xFF, 0x00, 0x20, 0x80}),
+       {0x10404040, 0xFF808080, 0x00FFFFFF, 0x80202020}, PixelFormat::A8L8},
+      {"type 11, RLE grey", GreyTga(11, 8, {0x80 | 1, 0x30, 1, 0x60, 0x90}),
+       {0xFF303030, 0xFF303030, 0xFF606060, 0xFF909090}, PixelFormat::L8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CImage image;
+    const char* reason = "";
+    ASSERT_TRUE(DecodeTga(c.file.data(), c.file.size(), image, &reason)) << reason;
+    EXPECT_EQ(image.sourceFormat, c.format);
+    for (uint32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(image.At(i % 2, i / 2), c.expected[i]) << i;
+  }
+}
+
+TEST(TgaDecode, RefusesBadColourMaps)
+{
+  const std::vector<uint32_t> map = {0x112233, 0x445566};
+  auto cutMap = MappedTga(1, 8, 0, 24, map, {});
+  cutMap.resize(18 + 4);
+  auto oddEntries = MappedTga(1, 8, 0, 24, map, {0, 1, 0, 1});
+  oddEntries[7] = 8;
+  struct Case
+  {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* reason;
+  } cases[] = {
+      {"index past the map", MappedTga(1, 8, 0, 24, map, {0, 1, 2, 0}), "bad TGA colour index"},
+      {"index below the first entry", MappedTga(1, 8, 1, 24, map, {1, 2, 0, 1}), "bad TGA colour index"},
+      {"RLE index past the map", MappedTga(9, 8, 0, 24, map, {0x80 | 3, 7}), "bad TGA colour index"},
+      {"map cut short", cutMap, "truncated TGA"},
+      {"8-bit map entries", oddEntries, "unsupported TGA colour map"},
+      {"24-bit indices", MappedTga(1, 24, 0, 24, map, {}), "unsupported TGA depth"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CImage image;
+    const char* reason = nullptr;
+    EXPECT_FALSE(DecodeTga(c.file.data(), c.file.size(), image, &reason));
+    EXPECT_STREQ(reason, c.reason);
+    EXPECT_TRUE(image.pixels.empty());
+  }
 }

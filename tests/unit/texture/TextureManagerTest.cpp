@@ -6,7 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "content/vmf/VmfWriter.h"
 #include "package/DataBlock.h"
+#include "package/VmfPackage.h"
 #include "package/texture/TextureManager.h"
 #include "tests/unit/image/ImageFixtures.h"
 #include "tests/unit/texture/TextureDevice.h"
@@ -144,6 +146,33 @@ TEST(TextureManager, SharesByFilePartIgnoringCaseAndFreesAtTheLastRelease)
   EXPECT_EQ(manager.Count(), 0);
   EXPECT_EQ(device->LiveObjectCount(), 0u);
   EXPECT_EQ(manager.Find("scene-f.bmp"), nullptr);
+}
+
+TEST(TextureManager, PackageNamesWithFoldersFallBackToTheirFilePart)
+{
+  auto device = MakeDevice();
+  CTextureManager manager;
+  manager.SetupFormats(device.Get(), AllFormats());
+  CVmfWriter writer;
+  ASSERT_TRUE(writer.Add("bottom.tga", fixture::Tga(2, 2, 24, false, [](int, int) { return 0xFF102030u; }), false, 0));
+  ASSERT_TRUE(writer.Add("art\\top.bmp", RedGreyBmp(4, 4), false, 0)); // a member whose own name has a folder
+  const std::vector<uint8_t> bytes = writer.Build("Fish");
+  CVmfPackage package;
+  ASSERT_TRUE(package.Open("Fish.vmf", 1, bytes.data(), bytes.size()));
+  struct Case
+  {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"C:\\art\\bottom.tga", true}, {"textures/bottom.tga", true}, {"bottom.tga", true},
+      {"art\\top.bmp", true}, {"C:\\art\\missing.tga", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTextureItem* item = manager.GetFromPackage(package, c.name, 0);
+    EXPECT_EQ(item != nullptr, c.found) << manager.LastFailure();
+    manager.Release(item);
+  }
 }
 
 TEST(TextureManager, FailuresLeaveNoItem)
