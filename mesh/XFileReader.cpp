@@ -1,12 +1,13 @@
 #include "mesh/XFileReader.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
 
+#include "mesh/XBinaryTokenizer.h"
+#include "mesh/XFileInflate.h"
 #include "mesh/XTokenizer.h"
 
 namespace {
@@ -58,15 +59,16 @@ struct RawMesh
 class CXParser
 {
 public:
-  CXParser(const char* begin, const char* end, MeshData& out) : tok_(begin, end), out_(out) {}
+  CXParser(CXTokenSource& tokens, MeshData& out) : tok_(tokens), out_(out) {}
 
   bool Run();
   const char* reason = "bad .x file";
 
 private:
+  // A malformed binary token ends the source; its reason says more than what the parser missed.
   bool Fail(const char* text)
   {
-    reason = text;
+    reason = tok_.Failure() ? tok_.Failure() : text;
     return false;
   }
   // Separators between and after values are not significant for the objects read here.
@@ -104,7 +106,7 @@ private:
   bool ReadColour(float* c, int count);
   bool AddMesh(RawMesh& m, const float* world);
 
-  CXTokenizer tok_;
+  CXTokenSource& tok_;
   MeshData& out_;
   std::string lastName_;
   std::map<std::string, MeshMaterial> namedMaterials_;
@@ -115,9 +117,7 @@ bool CXParser::ReadUint(uint32_t& v)
   XToken t = NextSkippingSeparators();
   if (t != XToken::Integer)
     return Fail("integer expected");
-  std::string_view s = tok_.Text();
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+  if (tok_.IntegerValue(v) != XNumber::Ok)
     return Fail("bad integer");
   return true;
 }
@@ -127,15 +127,10 @@ bool CXParser::ReadFloat(float& v)
   XToken t = NextSkippingSeparators();
   if (t != XToken::Integer && t != XToken::Float)
     return Fail("number expected");
-  std::string_view s = tok_.Text();
-  const char* b = s.data();
-  const char* e = b + s.size();
-  if (b < e && *b == '+')
-    ++b;
-  auto r = std::from_chars(b, e, v);
-  if (r.ec == std::errc::result_out_of_range)
+  const XNumber r = tok_.FloatValue(v);
+  if (r == XNumber::OutOfRange)
     return Fail("number out of range");
-  if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
+  if (r != XNumber::Ok)
     return Fail("bad number");
   return true;
 }
@@ -592,16 +587,31 @@ bool ReadXFile(const uint8_t* data, size_t size, MeshData& mesh, const char** re
     return false;
   };
   // "xof " major minor format float size: "xof 0303txt 0032".
-  if (size < 16 || std::memcmp(data, "xof ", 4) != 0)
+  if (size < kXHeaderSize || std::memcmp(data, "xof ", 4) != 0)
     return fail("not an .x file");
   const char* h = reinterpret_cast<const char*>(data);
   if (std::memcmp(h + 4, "0302", 4) != 0 && std::memcmp(h + 4, "0303", 4) != 0)
     return fail("unsupported .x version");
-  if (std::memcmp(h + 8, "txt ", 4) != 0)
-    return fail("not an .x text file");
-  if (std::memcmp(h + 12, "0032", 4) != 0 && std::memcmp(h + 12, "0064", 4) != 0)
+  const bool text = std::memcmp(h + 8, "txt ", 4) == 0 || std::memcmp(h + 8, "tzip", 4) == 0;
+  const bool binary = std::memcmp(h + 8, "bin ", 4) == 0 || std::memcmp(h + 8, "bzip", 4) == 0;
+  if (!text && !binary)
+    return fail("unknown .x format");
+  const bool doubles = std::memcmp(h + 12, "0064", 4) == 0;
+  if (!doubles && std::memcmp(h + 12, "0032", 4) != 0)
     return fail("unsupported .x float size");
-  CXParser parser(h + 16, h + size, mesh);
+  const uint8_t* begin = data + kXHeaderSize;
+  const uint8_t* end = data + size;
+  std::vector<uint8_t> inflated;
+  if (h[9] == 'z') { // "tzip", "bzip"
+    const char* why = nullptr;
+    if (!InflateXFileBody(begin, size - kXHeaderSize, inflated, &why))
+      return fail(why);
+    begin = inflated.data();
+    end = begin + inflated.size();
+  }
+  CXTokenizer textTokens(reinterpret_cast<const char*>(begin), reinterpret_cast<const char*>(end));
+  CXBinaryTokenizer binaryTokens(begin, end, doubles);
+  CXParser parser(text ? static_cast<CXTokenSource&>(textTokens) : binaryTokens, mesh);
   if (!parser.Run()) {
     mesh = MeshData{};
     return fail(parser.reason);

@@ -1,7 +1,8 @@
 #pragma once
-// Reader of DirectX .x text files ("xof 0303txt 0032"; 0302 and 64-bit float files are read the same
-// way) for the data objects fish and food meshes use: Mesh with MeshNormals, MeshTextureCoords and
-// MeshMaterialList, Material with TextureFilename, Frame with FrameTransformMatrix. Templates and every
+// Reader of DirectX .x files in all four forms: text ("xof 0303txt 0032"), binary tokens ("bin "),
+// compressed text ("tzip") and compressed binary ("bzip"); 0302 and 64-bit float files are read the same
+// way; every form gives the mesh its text form gives. It reads the data objects fish and food meshes
+// use: Mesh with MeshNormals, MeshTextureCoords and MeshMaterialList, Material with TextureFilename, Frame with FrameTransformMatrix. Templates and every
 // other data object are skipped by their braces.
 //
 // What comes out, as the device's .x loader gives it:
@@ -21,6 +22,7 @@
 #include "mesh/MeshData.h"
 
 constexpr uint32_t kMaxMeshVertices = 65535;
+constexpr size_t kXHeaderSize = 16;
 
 // False with a short reason on anything malformed: a wrong header, counts larger than the data that
 // follows, indices out of range, missing braces or separators where numbers belong.

@@ -17,34 +17,20 @@ bool IsDigit(char c)
 
 } // namespace
 
-XToken CXTokenizer::Peek()
+XTokenData CXTokenizer::Scan()
 {
-  if (!peeked_) {
-    peekToken_ = Scan();
-    peekText_ = text_;
-    peeked_ = true;
-  }
-  text_ = peekText_;
-  return peekToken_;
+  XTokenData token;
+  token.kind = ScanToken(token.text);
+  return token;
 }
 
-XToken CXTokenizer::Next()
-{
-  if (peeked_) {
-    peeked_ = false;
-    text_ = peekText_;
-    return peekToken_;
-  }
-  return Scan();
-}
-
-XToken CXTokenizer::Scan()
+XToken CXTokenizer::ScanToken(std::string_view& text)
 {
   for (;;) {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n' || *p_ == '\0'))
       ++p_;
     if (p_ >= end_) {
-      text_ = {};
+      text = {};
       return XToken::End;
     }
     if (*p_ == '#' || (*p_ == '/' && end_ - p_ >= 2 && p_[1] == '/')) {
@@ -76,7 +62,7 @@ XToken CXTokenizer::Scan()
       ++p_;
     if (p_ >= end_)
       return XToken::Error;
-    text_ = std::string_view(s, static_cast<size_t>(p_ - s));
+    text = std::string_view(s, static_cast<size_t>(p_ - s));
     ++p_;
     return XToken::String;
   }
@@ -86,7 +72,7 @@ XToken CXTokenizer::Scan()
     if (p_ >= end_)
       return XToken::Error;
     ++p_;
-    text_ = std::string_view(start, static_cast<size_t>(p_ - start));
+    text = std::string_view(start, static_cast<size_t>(p_ - start));
     return XToken::Guid;
   }
   default:
@@ -95,7 +81,7 @@ XToken CXTokenizer::Scan()
   if (IsNameStart(c)) {
     while (p_ < end_ && IsNameChar(*p_))
       ++p_;
-    text_ = std::string_view(start, static_cast<size_t>(p_ - start));
+    text = std::string_view(start, static_cast<size_t>(p_ - start));
     return XToken::Name;
   }
   if (IsDigit(c) || c == '-' || c == '+' || c == '.') {
@@ -116,7 +102,7 @@ XToken CXTokenizer::Scan()
     }
     if (c == '.')
       isFloat = true;
-    text_ = std::string_view(start, static_cast<size_t>(p_ - start));
+    text = std::string_view(start, static_cast<size_t>(p_ - start));
     return isFloat ? XToken::Float : XToken::Integer;
   }
   ++p_;

@@ -2,29 +2,20 @@
 // Tokens of the DirectX .x text format: names, integers, floats, strings, GUIDs and the punctuation
 // "{ } , ;". Comments ("//" and "#") run to the end of the line. The tokenizer never reads outside the
 // given range; a malformed token yields an Error token.
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
+#include "mesh/XTokenSource.h"
 
-enum class XToken { End, Error, Name, Integer, Float, String, Guid, OpenBrace, CloseBrace, Comma, Semicolon };
-
-class CXTokenizer
+class CXTokenizer : public CXTokenSource
 {
 public:
   CXTokenizer(const char* begin, const char* end) : p_(begin), end_(end) {}
 
-  XToken Next();
-  XToken Peek();
-  // Text of the last token from Next (names, numbers without the sign handling, strings without quotes).
-  std::string_view Text() const { return text_; }
-  size_t Remaining() const { return static_cast<size_t>(end_ - p_); }
+  size_t Remaining() const override { return static_cast<size_t>(end_ - p_); }
+
+protected:
+  XTokenData Scan() override;
 
 private:
-  XToken Scan();
+  XToken ScanToken(std::string_view& text);
   const char* p_;
   const char* end_;
-  std::string_view text_;
-  bool peeked_ = false;
-  XToken peekToken_ = XToken::End;
-  std::string_view peekText_;
 };

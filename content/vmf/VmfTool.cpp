@@ -1,5 +1,6 @@
 #include "content/vmf/VmfTool.h"
 
+#include "content/vmf/VmfCheck.h"
 #include "content/vmf/VmfWriter.h"
 #include "package/DataStream.h"
 #include "package/ListFiles.h"
@@ -23,7 +24,8 @@ void PrintUsage(std::ostream& err)
     err << "usage:\n"
            "  vmf list PACKAGE\n"
            "  vmf extract PACKAGE [MEMBER...] [-o DIR]\n"
-           "  vmf pack FOLDER PACKAGE.vmf [--packed-over BYTES | --all-packed | --all-stored]\n";
+           "  vmf pack FOLDER PACKAGE.vmf [--packed-over BYTES | --all-packed | --all-stored]\n"
+           "  vmf check PACKAGE.vmf\n";
 }
 
 uint32_t LoadU32(const uint8_t* bytes)
@@ -299,6 +301,26 @@ int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return kOk;
 }
 
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1) {
+        PrintUsage(err);
+        return kUsage;
+    }
+    CVmfPackage package;
+    if (!OpenPackage(package, args[0], err))
+        return kFailed;
+    out << "package " << package.HeaderName() << ": " << package.Count() << " members\n";
+    const int problems = CheckPackage(package, out);
+    if (problems == 0) {
+        out << "no problems found\n";
+        return kOk;
+    }
+    out << problems << (problems == 1 ? " problem" : " problems") << " found\n";
+    err << "vmf: \"" << args[0] << "\" holds members the aquarium will refuse\n";
+    return kFailed;
+}
+
 } // namespace
 
 int RunVmfTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -314,6 +336,8 @@ int RunVmfTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         return Extract(rest, out, err);
     if (args[0] == "pack")
         return Pack(rest, out, err);
+    if (args[0] == "check")
+        return Check(rest, out, err);
     err << "vmf: unknown command \"" << args[0] << "\"\n";
     PrintUsage(err);
     return kUsage;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <zlib.h>
 
+#include "XFormEncoder.h"
 #include "mesh/MeshModelData.h"
 #include "mesh/XFileReader.h"
 
@@ -262,8 +267,9 @@ TEST(XFileReader, RefusesBadFiles)
   } cases[] = {
       {"not .x", "hello world, this is not it", "not an .x file"},
       {"too short", "xof 0303", "not an .x file"},
-      {"binary", Replace(kSample, "txt ", "bin "), "not an .x text file"},
-      {"compressed", Replace(kSample, "txt ", "tzip"), "not an .x text file"},
+      {"unknown format", Replace(kSample, "txt ", "zip "), "unknown .x format"},
+      {"text under a binary header", Replace(kSample, "txt ", "bin "), "unknown binary token"},
+      {"text under a compressed header", Replace(kSample, "txt ", "tzip"), "compressed .x file too large"},
       {"old version", Replace(kSample, "0303", "0201"), "unsupported .x version"},
       {"float size", Replace(kSample, "0032", "0016"), "unsupported .x float size"},
       {"vertex count beyond the data", Replace(kSample, "  5;\n  0.0;0.0;0.0;,", "  99999;\n  0.0;0.0;0.0;,"),
@@ -309,5 +315,184 @@ TEST(XFileReader, EveryPrefixInsideTheFrameIsRefused)
   for (size_t n = frame; n < end; ++n) {
     MeshData mesh;
     EXPECT_FALSE(Read(text.substr(0, n), mesh)) << n;
+  }
+}
+
+namespace {
+
+bool ReadBytes(const std::vector<uint8_t>& bytes, MeshData& mesh, const char** reason = nullptr)
+{
+  return ReadXFile(bytes.data(), bytes.size(), mesh, reason);
+}
+
+void ExpectSameMesh(const MeshData& a, const MeshData& b)
+{
+  auto same = [](const auto& x, const auto& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0);
+  };
+  EXPECT_TRUE(same(a.positions, b.positions));
+  EXPECT_TRUE(same(a.normals, b.normals));
+  EXPECT_TRUE(same(a.uvs, b.uvs));
+  EXPECT_EQ(a.indices, b.indices);
+  EXPECT_EQ(a.attributes, b.attributes);
+  ASSERT_EQ(a.materials.size(), b.materials.size());
+  for (size_t i = 0; i < a.materials.size(); ++i) {
+    const MeshMaterial& x = a.materials[i];
+    const MeshMaterial& y = b.materials[i];
+    EXPECT_EQ(std::memcmp(x.diffuse, y.diffuse, sizeof x.diffuse), 0) << i;
+    EXPECT_EQ(std::memcmp(x.specular, y.specular, sizeof x.specular), 0) << i;
+    EXPECT_EQ(std::memcmp(x.emissive, y.emissive, sizeof x.emissive), 0) << i;
+    EXPECT_EQ(x.power, y.power) << i;
+    EXPECT_EQ(x.textureName, y.textureName) << i;
+  }
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text files every form is checked against: the sample and the .x fuzz seeds.
+std::vector<std::pair<std::string, std::string>> TextFiles()
+{
+  std::vector<std::pair<std::string, std::string>> files = {{"sample", kSample}};
+  const auto corpus = std::filesystem::path(LR_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / "xfile_fuzz";
+  for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    files.emplace_back(entry.path().filename().string(), ReadText(entry.path()));
+  return files;
+}
+
+struct Form
+{
+  const char* what;
+  std::vector<uint8_t> (*make)(const std::string& text);
+};
+
+const Form kForms[] = {
+    {"binary, lists", [](const std::string& t) { return EncodeXBinary(t); }},
+    {"binary, doubles", [](const std::string& t) { return EncodeXBinary(t, {.doubles = true}); }},
+    {"binary, one number a token", [](const std::string& t) { return EncodeXBinary(t, {.lists = false}); }},
+    {"binary, separators kept", [](const std::string& t) { return EncodeXBinary(t, {.keepSeparators = true}); }},
+    {"binary, 4-byte string terminator",
+     [](const std::string& t) { return EncodeXBinary(t, {.wideTerminator = true}); }},
+    {"compressed text, one block", [](const std::string& t) { return CompressX(Bytes(t), 32768); }},
+    {"compressed text, small blocks", [](const std::string& t) { return CompressX(Bytes(t), 97); }},
+    {"compressed text, size counting the header",
+     [](const std::string& t) { return CompressX(Bytes(t), 200, true); }},
+    {"compressed binary, small blocks", [](const std::string& t) { return CompressX(EncodeXBinary(t), 61); }},
+    {"compressed binary doubles",
+     [](const std::string& t) { return CompressX(EncodeXBinary(t, {.doubles = true}), 4096); }},
+};
+
+} // namespace
+
+TEST(XFileForms, EveryFormReadsAsItsTextForm)
+{
+  for (const auto& [name, text] : TextFiles()) {
+    MeshData expected;
+    const char* reason = "";
+    ASSERT_TRUE(Read(text, expected, &reason)) << name << ": " << reason;
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(name + ", " + form.what);
+      const std::vector<uint8_t> bytes = form.make(text);
+      MeshData mesh;
+      ASSERT_TRUE(ReadBytes(bytes, mesh, &reason)) << reason;
+      ExpectSameMesh(mesh, expected);
+    }
+  }
+}
+
+// Small blocks of the sample refer back into earlier blocks: without their dictionary they would not
+// inflate, so the small-block forms above prove that the history is carried from block to block.
+TEST(XFileForms, SmallBlocksNeedThePreviousBlockAsDictionary)
+{
+  const std::vector<uint8_t> file = CompressX(Bytes(kSample), 97);
+  const size_t second = 20 + 4 + (file[22] | file[23] << 8); // header, total, first block
+  const size_t packed = (file[second + 2] | file[second + 3] << 8) - 2u;
+  ASSERT_EQ(file[second + 4], 'C');
+  bool anyNeedsHistory = false;
+  for (size_t at = second; at + 6 < file.size(); at += 4 + (file[at + 2] | file[at + 3] << 8)) {
+    z_stream z{};
+    inflateInit2(&z, -15);
+    std::vector<uint8_t> out(file[at] | file[at + 1] << 8);
+    z.next_in = const_cast<Bytef*>(file.data() + at + 6);
+    z.avail_in = static_cast<uInt>((file[at + 2] | file[at + 3] << 8) - 2);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    anyNeedsHistory |= inflate(&z, Z_FINISH) != Z_STREAM_END;
+    inflateEnd(&z);
+  }
+  EXPECT_GT(packed, 0u);
+  EXPECT_TRUE(anyNeedsHistory);
+}
+
+TEST(XFileForms, RefusesBadBinaryAndCompressedFiles)
+{
+  const std::vector<uint8_t> binary = EncodeXBinary(kSample);
+  const std::vector<uint8_t> compressed = CompressX(Bytes(kSample), 97);
+  auto with = [](std::vector<uint8_t> bytes, size_t at, std::vector<uint8_t> patch) {
+    std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<long>(at));
+    return bytes;
+  };
+  auto cut = [](std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+  };
+  auto append = [](std::vector<uint8_t> bytes, std::vector<uint8_t> more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+  };
+  const size_t total = 16; // the compressed form's u32 total size
+  const size_t block = 20; // its first block header
+  struct Case
+  {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {"unknown token", with(binary, 16, {4, 0}), "unknown binary token"},
+      {"token cut short", append(binary, {11}), "binary token cut short"},
+      {"name longer than the data", append(binary, {1, 0, 9, 0, 0, 0, 'a'}), "binary name cut short"},
+      {"list longer than the data", append(binary, {7, 0, 0, 0, 0, 1}), "binary list longer than the data"},
+      {"integer cut short", append(binary, {3, 0, 1}), "binary integer cut short"},
+      {"GUID cut short", append(binary, {5, 0, 1, 2, 3}), "binary GUID cut short"},
+      {"string without terminator", append(binary, {2, 0, 1, 0, 0, 0, 'a', 10, 0}),
+       "binary string without its terminator"},
+      {"declared size too large", with(compressed, total, {0xFF, 0xFF, 0xFF, 0x7F}), "compressed .x file too large"},
+      {"declared size too small", with(compressed, total, {10, 0, 0, 0}),
+       "compressed .x blocks exceed the declared size"},
+      {"declared size beyond the blocks", with(compressed, total, {0xFF, 0xFF, 0, 0}),
+       "compressed .x body shorter than the declared size"},
+      {"no signature", with(compressed, block + 4, {'C', 'J'}), "compressed .x block without its \"CK\" signature"},
+      {"block longer than the data", with(compressed, block + 2, {0xFF, 0xFF}),
+       "compressed .x block longer than the data"},
+      {"block of a bad size", with(compressed, block, {0, 0}), "compressed .x block of a bad size"},
+      {"block header cut short", append(compressed, {1, 0, 3}), "compressed .x block cut short"},
+      {"no total size", cut(compressed, 18), "compressed .x file cut short"},
+      {"damaged DEFLATE data", with(compressed, block + 6, {0xFF, 0xFF, 0xFF}), "compressed .x block does not inflate"},
+      {"wrong block size", with(compressed, block, {96, 0}), "compressed .x block does not inflate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MeshData mesh;
+    const char* reason = nullptr;
+    EXPECT_FALSE(ReadBytes(c.bytes, mesh, &reason));
+    EXPECT_STREQ(reason, c.reason);
+    EXPECT_TRUE(mesh.positions.empty());
+  }
+}
+
+// Cut anywhere, the other forms are refused without reading past their end (the sanitizers watch).
+TEST(XFileForms, EveryPrefixIsRefused)
+{
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.what);
+    const std::vector<uint8_t> bytes = form.make(kSample);
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<long>(n));
+      MeshData mesh;
+      EXPECT_FALSE(ReadBytes(prefix, mesh)) << n;
+    }
   }
 }
