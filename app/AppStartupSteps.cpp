@@ -2,6 +2,7 @@
 
 #include "app/ProgramRegistration.h"
 #include "package/Path.h"
+#include "scene/FishPackages.h"
 #include "platform/System.h"
 #include "settings/SettingsFile.h"
 
@@ -37,6 +38,23 @@ void CAppStartupSteps::LoadSettings()
   ::LoadSettings(m_settings, m_window, ScreenSize());
   m_adapter = m_settings.adapter;
   m_useMaxBitsDepth = m_settings.useMaxBitsDepth != 0;
+}
+
+void CAppStartupSteps::EnumerateFishPackages()
+{
+  m_catalogue = EnumerateFish(m_programFolder);
+}
+
+void CAppStartupSteps::LoadRandomFish()
+{
+  LoadRandomCandidates(m_programFolder, m_catalogue, m_settings);
+}
+
+void CAppStartupSteps::FreeFishCatalogue()
+{
+  // Nothing loads icons into these entries yet, so the entries are all there is to free.
+  m_catalogue.clear();
+  m_catalogue.shrink_to_fit();
 }
 
 void CAppStartupSteps::SetIdlePriority()

@@ -4,7 +4,7 @@
 #include "app/AquariumRules.h"
 #include "app/InstanceSearch.h"
 #include "app/Relaunch.h"
-#include "app/SceneProbe.h"
+#include "scene/SceneProbe.h"
 #include "app/device/DeviceFormats.h"
 #include "app/settings_files/SettingsFileDialogs_win.h"
 #include "platform/System.h"
@@ -87,6 +87,11 @@ CAquariumApp::CAquariumApp(AppSettings& settings, WindowState& window) : m_setti
   m_requirements.minDepthBits = 16;
   m_requirements.minStencilBits = 0;
   m_scene = std::make_unique<CAquariumScene>(m_settings, SystemMilliseconds);
+  // A full-screen mode can offer other texture formats than the desktop: asked at every reset.
+  m_deviceFormats = [this](IGfxDevice& device, GfxFormat adapterFormat) {
+    return m_scene->Textures().SetupFormats(m_system.Get(), m_list.CurrentAdapter().ordinal,
+                                            m_list.CurrentDevice().type, adapterFormat, &device);
+  };
   m_sceneHost = std::make_unique<CAquariumHost>(*this);
   m_probeMessage = RegisterWindowMessageA(kSceneProbeMessageName);
 }
@@ -140,9 +145,7 @@ GfxResult CAquariumApp::OnOutOfVideoMemory() {
 // Slot 5: the screen-saver layer's clean-up first (device, render timer, notice, password library).
 void CAquariumApp::Shutdown() {
   CVRScreenSaver::Shutdown();
-  m_water.Release();
-  m_sounds.Shutdown();
-  m_player.Close();
+  StopSound();
   if (m_tracks.Changed()) m_tracks.Write();
   m_scene->SetSources(m_programFolder, nullptr);
   m_systemPackage.Close();
@@ -202,13 +205,10 @@ GfxResult CAquariumApp::LoadDeviceResources() {
     }
   }
   IGfxDevice* device = Device();
-  const GfxFormat adapterFormat = FullScreen() ? m_list.CurrentMode().format : m_list.CurrentAdapter().desktopMode.Format;
-  GfxResult hr = m_scene->Textures().SetupFormats(m_system.Get(), m_list.CurrentAdapter().ordinal,
-                                                  m_list.CurrentDevice().type, adapterFormat, device);
-  if (GfxFailed(hr)) return hr;
+  // The texture formats are set up already (m_deviceFormats).
   uint32_t width, height;
   BackBufferSize(&width, &height);
-  hr = m_scene->Load(device, m_list.CurrentDevice().caps, width, height, m_run.mode, FullScreen());
+  GfxResult hr = m_scene->Load(device, m_list.CurrentDevice().caps, width, height, m_run.mode, FullScreen());
   if (GfxFailed(hr)) {
     if (!m_scene->Error().empty()) m_errorText = m_scene->Error();
     return hr;
@@ -500,7 +500,16 @@ void CAquariumApp::RelaunchIntoSettings() {
     ::SaveSettings(m_settings, m_windowState);
     if (!RequestExit()) return;
   }
+  // The sound goes before the new copy starts: under Wine a DirectSound device released after the
+  // process started another one never finishes its release, and this process would not end.
+  StopSound();
   Relaunch(kRelaunchSettings);
+}
+
+void CAquariumApp::StopSound() {
+  m_water.Release();
+  m_sounds.Shutdown();
+  m_player.Close();
 }
 
 void CAquariumApp::SaveSettingsFile() {

@@ -55,6 +55,8 @@ class CAquariumApp final : public CVRScreenSaver {
 
   // Start-up state the window creation needs.
   void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
+  // The fish catalogue of start-up (owned by the caller for the whole run).
+  void SetFishCatalogue(std::vector<FishInfo>* catalogue) { m_scene->SetCatalogue(catalogue); }
   void SetMusicListFile(const std::string& path) { m_tracks.SetFile(path); }
   // The track list from its file, the repeat flag and the current track from the settings.
   void ReadMusicList() { m_music.ReadTrackList(); }
@@ -94,6 +96,8 @@ class CAquariumApp final : public CVRScreenSaver {
   void RebuildFromSettings();
   // The water sound of the frog option, at the bubble volume, off when muted or while inactive.
   void LoadWaterSound();
+  // The water sound, the sound system and the music player go (at the end, or before a relaunch).
+  void StopSound();
   // The sound and music figures of the scene probe; false for the scene's own selectors.
   bool AnswerSoundProbe(unsigned selector, LRESULT* answer) const;
 

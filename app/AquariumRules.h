@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 #include "platform/gfx/GfxTypes.h"
 #include "settings/AppSettings.h"
 

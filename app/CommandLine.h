@@ -3,7 +3,7 @@
 //
 // Accepted forms: "/s", "/p HWND", "/a HWND", "/c" with or without ":HWND" or " HWND", "-d HWND",
 // "-r Launch" and "-c Launch" (relaunch), or the program path followed by a settings file path.
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 
 #include <cstdint>
 #include <string>

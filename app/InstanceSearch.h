@@ -10,6 +10,10 @@ constexpr const char* kDesktopTitle = "Lumareef Desktop";
 constexpr const char* kSettingsTitle = "Lumareef Settings";
 // Asks a running aquarium to close, or a running settings dialog to save and close (WM_APP+5).
 constexpr uint32_t kCloseRequestMessage = 0x8000 + 5;
+// How long a starting copy waits for the running one to handle the close request. A copy that is
+// hung would otherwise hang every later start (screen saver, settings dialog, launcher) with it;
+// past this the new copy goes on as if none ran. Closing normally takes well under a second.
+constexpr uint32_t kCloseRequestTimeoutMs = 5000;
 
 // Class names and titles are compared on their first 64 characters.
 constexpr size_t kWindowNameCompareChars = 64;

@@ -21,8 +21,9 @@ bool RunStartup(CStartupSteps& steps, CWindowQuery& windows, const char* command
       windows.Activate(running);
       return false;
     }
-    // The aquarium closes itself, the settings dialog saves and closes; both before we go on.
-    windows.SendAndWait(running, kCloseRequestMessage);
+    // The aquarium closes itself, the settings dialog saves and closes; both before we go on. A copy
+    // that does not answer in time is left alone and this one starts as if it were not there.
+    windows.SendAndWait(running, kCloseRequestMessage, kCloseRequestTimeoutMs);
   }
 
   steps.LocateProgram(state);

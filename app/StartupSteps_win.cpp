@@ -3,6 +3,7 @@
 CWin32StartupSteps::CWin32StartupSteps(HINSTANCE instance)
     : m_instance(instance), m_app(Settings(), Window())
 {
+  m_app.SetFishCatalogue(&Catalogue());
 }
 
 void CWin32StartupSteps::LocateProgram(StartupState& state)

@@ -28,8 +28,10 @@ public:
 
   // Restores a minimised window, raises it and makes it the foreground window.
   virtual void Activate(WindowId window) = 0;
-  // Sends a message and waits until the receiving thread has handled it.
-  virtual void SendAndWait(WindowId window, uint32_t message) = 0;
+  // Sends a message and waits until the receiving thread has handled it, but at most `timeoutMs`
+  // milliseconds, and not at all when the system already counts that thread as hung. False when the
+  // wait was given up (the message may still be handled later), true when it was handled.
+  virtual bool SendAndWait(WindowId window, uint32_t message, uint32_t timeoutMs) = 0;
 };
 
 // The window system of this process (a host without one reports an empty desktop).

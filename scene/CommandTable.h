@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 
 enum ESceneCommand : int {
   CMD_EXIT = 40001,

@@ -15,6 +15,8 @@ struct SCursorSheet {
   int cell;            // pixels per cell
   int surface;         // the cursor surface's width and height
 };
+// The sheets' colour key: pure red is transparent.
+constexpr uint32_t CURSOR_SHEET_KEY = 0xFFFF0000u;
 // "CursorS.bmp" (cells of 32, surface 32) in a window, "CursorL.bmp" (cells of 46, surface 64) full screen.
 SCursorSheet CursorSheetFor(bool fullScreen);
 

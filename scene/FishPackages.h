@@ -7,8 +7,7 @@
 
 #include "scene/FishCatalogue.h"
 #include "settings/AppSettings.h"
-
-constexpr const char RANDOM_FISH_FILE[] = "RandomFish";
+#include "settings/SettingsFile.h"  // RANDOM_FISH_FILE, which settings files carry too
 
 // Reads "Info%04d.txt" of a package in `folder`.
 class CPackageFishInfo final : public IFishInfoSource {

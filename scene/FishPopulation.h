@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 #include "scene/FishCatalogue.h"
 #include "settings/AppSettings.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 
 constexpr int HELP_LINE_COUNT = 26;
 constexpr uint32_t HELP_BACKGROUND = 0x400000FFu;  // blue, a quarter opaque

@@ -74,7 +74,11 @@ void CSceneController::RunCommand(int id)
 {
   switch (id) {
     case CMD_EXIT: m_host.RequestExit(); break;
-    case CMD_TOGGLE_FULLSCREEN: m_host.ToggleFullScreen(); break;
+    case CMD_TOGGLE_FULLSCREEN:
+      // The client size changes under the bar: it is reset and pops up again within the new size.
+      HideBar();
+      m_host.ToggleFullScreen();
+      break;
     case CMD_WIREFRAME: m_wireFrame = !m_wireFrame; break;
     case CMD_STATUS_LINE: {
       SStatusInfo info;
@@ -157,6 +161,13 @@ void CSceneController::RunCommand(int id)
     case CMD_RANDOM_FISH_SETUP: m_host.RandomFishSetup(); break;
     default: break;
   }
+}
+
+void CSceneController::SwitchToWindow()
+{
+  if (m_host.IsFullScreen())
+    HideBar();  // as for F: the bar does not outlive the switch
+  m_host.SwitchToWindow();
 }
 
 void CSceneController::OnDeviceLoaded()

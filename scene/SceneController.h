@@ -10,7 +10,7 @@
 // handlers do nothing.
 #include <cstdint>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 #include "scene/CommandTable.h"
 #include "scene/CursorRules.h"
 #include "scene/StatusLine.h"
@@ -87,7 +87,8 @@ class CSceneController final : public ISceneCommandTarget {
 
   // ISceneCommandTarget
   bool IsFullScreen() const override { return m_host.IsFullScreen(); }
-  void SwitchToWindow() override { m_host.SwitchToWindow(); }
+  // Every switch between window and full screen resets the tool bar (hidden, no drag).
+  void SwitchToWindow() override;
   void RunCommand(int id) override;
 
  private:

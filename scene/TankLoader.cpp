@@ -9,14 +9,42 @@
 #include "package/VmfPackage.h"
 #include "scene/TankInfo.h"
 
+namespace {
+bool ReadMesh(CVmfPackage& package, const char* member, CTankMesh* mesh)
+{
+  const CDataBlock* block = package.Read(member);
+  const bool ok = block && ReadTankMesh(block->Data(), block->Size(), *mesh);
+  package.Release();
+  return ok;
+}
+
+// A package that opens but whose front sand does not load (a damaged copy) is no tank: the camera fits
+// that mesh to the screen, and without it nothing, the fish included, would be seen.
+bool OpenUsableTank(CVmfPackage& package, const std::string& path)
+{
+  if (!package.Open(path, kSourceFile))
+    return false;
+  if (TankHasScenery(package))
+    return true;
+  package.Close();
+  return false;
+}
+}  // namespace
+
+bool TankHasScenery(CVmfPackage& package)
+{
+  CTankMesh front;
+  return ReadMesh(package, "FS.m8", &front) && front.Root();
+}
+
 STankOpenResult OpenTank(const std::string& folder, const std::string& requested, CVmfPackage& package,
                          AppSettings& settings)
 {
   STankOpenResult r;
   const std::string base = BaseName(requested);
-  if (!base.empty() && package.Open(JoinPath(folder, base), kSourceFile)) {
+  if (!base.empty() && OpenUsableTank(package, JoinPath(folder, base))) {
     r.name = base;
-  } else if (package.Open(JoinPath(folder, DEFAULT_TANK_NAME), kSourceFile)) {
+  } else if (OpenUsableTank(package, JoinPath(folder, DEFAULT_TANK_NAME))) {
     r.name = DEFAULT_TANK_NAME;
     r.fellBack = true;
   } else {
@@ -58,14 +86,6 @@ bool WaterSurfaceFrom(const CTankMesh& mesh, const uint8_t* flow, size_t flowSiz
 }
 
 namespace {
-bool ReadMesh(CVmfPackage& package, const char* member, CTankMesh* mesh)
-{
-  const CDataBlock* block = package.Read(member);
-  const bool ok = block && ReadTankMesh(block->Data(), block->Size(), *mesh);
-  package.Release();
-  return ok;
-}
-
 bool ReadWater(CVmfPackage& package, const char* meshMember, const char* flowMember, CWaterSurface* surface)
 {
   CTankMesh mesh;

@@ -21,8 +21,12 @@ struct STankOpenResult {
   std::string error;      // DEFAULT_TANK_ERROR when nothing opened
 };
 
+// True when the tank's front sand loads (the mesh the camera fits to the screen).
+bool TankHasScenery(CVmfPackage& package);
+
 // Steps 1 and 2: opens folder + base name of `requested` (no folder, no extension), else the default
-// tank; the opened name (cut to 11 characters) goes into settings bytes 156-167.
+// tank; a package without scenery (TankHasScenery) counts as one that did not open. The opened name
+// (cut to 11 characters) goes into settings bytes 156-167.
 STankOpenResult OpenTank(const std::string& folder, const std::string& requested, CVmfPackage& package,
                          AppSettings& settings);
 

@@ -9,7 +9,7 @@
 //   5 the rest of cx +- 108, cy +- 32 (drag the bar).
 #include <cstdint>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 #include "platform/gfx/Gfx.h"
 #include "scene/ScreenVertex.h"
 

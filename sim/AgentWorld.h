@@ -13,7 +13,7 @@
 class CAgentWorld {
 public:
   // The clock is not owned and must outlive the world.
-  explicit CAgentWorld(CSimClock& clock) : m_clock(clock) {}
+  explicit CAgentWorld(CSimClock& clock) : m_clock(clock), m_food([&clock] { return clock.Milliseconds(); }) {}
   virtual ~CAgentWorld();
   CAgentWorld(const CAgentWorld&) = delete;
   CAgentWorld& operator=(const CAgentWorld&) = delete;

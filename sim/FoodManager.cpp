@@ -44,7 +44,7 @@ bool CFoodManager::Drop(const Vec3& point)
 
 void CFoodManager::BuildWobbleTable()
 {
-  const CGradientNoise noise(m_noiseSeed);
+  const CGradientNoise noise(static_cast<uint32_t>(static_cast<int64_t>(m_milliseconds())));
   const Vec3 extent = m_model ? m_model->boxMax - m_model->boxMin : Vec3(1, 1, 1);
   const float g = std::max({extent.x, extent.y, extent.z});
   for (int i = 0; i < 256; ++i) {

@@ -1,11 +1,13 @@
 #pragma once
 // The pellets in the tank: dropping, sinking with a wobble, and removal once eaten or lost.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "sim/FoodPellet.h"
 #include "sim/GradientNoise.h"
+#include "sim/SimClock.h"
 
 class CCollider;
 
@@ -15,9 +17,13 @@ extern const int kFoodPiecesPerDrop[FOOD_TYPE_COUNT];
 
 class CFoodManager {
 public:
-  // `noiseSeed` seeds the wobble noise when the first pellet is created (the program passes its
-  // millisecond clock).
-  explicit CFoodManager(uint32_t noiseSeed = 0) : m_noiseSeed(noiseSeed) {}
+  // Read when the first pellet is created, to seed the wobble noise (and with it the program
+  // generator): a constant would restart every run's random sequence at the same place on feeding.
+  using MillisecondSource = std::function<double()>;
+  explicit CFoodManager(MillisecondSource milliseconds = SystemMilliseconds)
+    : m_milliseconds(std::move(milliseconds))
+  {
+  }
 
   void SetModel(const CFoodModel* model, int foodType)
   {
@@ -51,7 +57,7 @@ private:
   std::vector<std::shared_ptr<CFoodPellet>> m_pellets;
   const CFoodModel* m_model = nullptr;
   int m_foodType = 0;
-  uint32_t m_noiseSeed;
+  MillisecondSource m_milliseconds;
   uint32_t m_bitten = 0;
   bool m_wobbleReady = false;
   float m_wobble[256] = {};

@@ -20,6 +20,8 @@ public:
   bool Tick();
 
   double Time() const { return m_time; }
+  // The source's reading now (the system millisecond clock in the program), for seeding.
+  double Milliseconds() const { return m_source(); }
   double Step() const { return m_step; }
   // "dtc" of the simulation: min(step, 0.1).
   float Dtc() const { return static_cast<float>(m_clampedStep); }

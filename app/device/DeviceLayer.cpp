@@ -78,6 +78,8 @@ GfxResult CDeviceLayer::ResetDevice(bool first) {
   }
   CGfxPtr<IGfxSurface> back;
   if (GfxSucceeded(m_device->GetBackBuffer(0, back.Out()))) back->GetDesc(&m_backBuffer);
+  // The back buffer has the adapter's format: the desktop's in a window, the mode's in full screen.
+  if (GfxResult r = m_host.DeviceFormats(*m_device, m_params.BackBufferFormat); GfxFailed(r)) return r;
   if (first) {
     GfxResult r = m_host.LoadDeviceResources();
     if (GfxFailed(r)) return r;
@@ -157,7 +159,12 @@ GfxResult CDeviceLayer::SwitchMode(bool windowed, uint32_t width, uint32_t heigh
     if (m_list.FindFullScreenMode(&width, &height, &bits) == GFX_FMT_UNKNOWN) return D3DAPPERR_NOHALTHISMODE;
   } else {
     if (wasWindowed) return GFX_OK;
-    if (!device.canDoWindowed) return D3DAPPERR_NOWINDOWEDHAL;
+    if (!device.canDoWindowed) {
+      // Like a switch whose reset failed: the previous parameters stay and the program goes on in
+      // full screen. The caller may have restyled the window for the switch, so style it back.
+      m_host.SetWindowStyle(true);
+      return DEVICE_S_RESTORED;
+    }
   }
   const SGfxPresentParameters saved = m_params;
   m_list.SetWindowed(windowed);

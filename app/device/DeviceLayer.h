@@ -12,7 +12,7 @@
 //     false means no frame this time (lost device, or it was just reset).
 //   WM_EXITSIZEMOVE: layer.Resize(clientWidth, clientHeight) (D3DAPPERR_RESIZEFAILED is fatal).
 //   Key F: layer.SwitchMode(windowed, width, height, bits); DEVICE_S_RESTORED means the switch
-//     failed and the previous mode is back.
+//     failed (or a full-screen-only device refused the window) and the previous mode is back.
 //   Shutdown or before a password check: layer.ReleaseDevice().
 // The layer never shows messages; every failure is returned as one of the framework's codes or the
 // device's own result.
@@ -43,6 +43,10 @@ class IDeviceHost {
   virtual void PlaceWindow() = 0;
   // A new device exists (texture manager set-up for it and the back-buffer format).
   virtual void DeviceCreated(IGfxDevice& device, GfxFormat backBufferFormat) = 0;
+  // After each creation and each reset, before the scene's Load or Restore: the texture formats the
+  // device offers for the adapter format now in use (a full-screen mode's can differ from the
+  // desktop's). A failure fails the creation or reset.
+  virtual GfxResult DeviceFormats(IGfxDevice& device, GfxFormat adapterFormat) = 0;
   // After each reset: the cursor setting and its clip (full screen) or release (window); with frame
   // moving off, one single step and a stop and start of the frame timer.
   virtual void DeviceReset(bool fullScreen) = 0;

@@ -4,7 +4,7 @@
 // kinds to window styles.
 #include <cstdint>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 #include "settings/Settings.h"
 
 // Render timer of the window modes: a window never draws more than about 33 frames a second.

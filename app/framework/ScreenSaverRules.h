@@ -4,7 +4,7 @@
 // owns the cursor. The Win32 layers ask these and act on the answer.
 #include <cstdint>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 
 // System command codes (the low four bits of the command are the system's own and are masked off).
 constexpr uint32_t SYSCMD_SIZE = 0xF000;

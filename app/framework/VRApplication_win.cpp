@@ -6,7 +6,10 @@
 
 #include "app/device/DeviceFormats.h"
 #include "app/framework/FrameStep.h"
+#include "app/framework/FrameworkShutdown.h"
 #include "app/framework/ScreenSaverRules.h"
+#include "package/texture/CursorSurface.h"
+#include "package/texture/IconSurface_win.h"
 #include "platform/gfx/win32/D3D8System.h"
 
 static_assert(SYSCMD_SIZE == SC_SIZE && SYSCMD_MOVE == SC_MOVE && SYSCMD_MAXIMIZE == SC_MAXIMIZE);
@@ -44,6 +47,9 @@ class CVRApplication::CHost final : public IDeviceHost {
   void SetWindowStyle(bool fullScreen) override { m_app.ApplyWindowStyle(fullScreen); }
   void PlaceWindow() override { m_app.PlaceWindowAtSavedRect(); }
   void DeviceCreated(IGfxDevice&, GfxFormat) override {}
+  GfxResult DeviceFormats(IGfxDevice& device, GfxFormat adapterFormat) override {
+    return m_app.m_deviceFormats ? m_app.m_deviceFormats(device, adapterFormat) : GFX_OK;
+  }
   void DeviceReset(bool fullScreen) override {
     m_app.SetCursorShown(m_app.m_showCursorFullScreen);
     if (fullScreen && m_app.m_clipCursorFullScreen) {
@@ -109,9 +115,21 @@ void CVRApplication::DrawFrame() {
 
 // Slot 5.
 void CVRApplication::Shutdown() {
-  ReleaseDevice();
-  SetRenderTimer(0, 0);
-  ClipCursor(nullptr);
+  class CShutdownHost final : public IFrameworkShutdownHost {
+   public:
+    explicit CShutdownHost(CVRApplication& app) : m_app(app) {}
+    GfxResult ReleaseDevice() override { return m_app.ReleaseDevice(); }
+    void StopRenderTimer() override { m_app.SetRenderTimer(0, 0); }
+    void FreeCursorClip() override { ClipCursor(nullptr); }
+    void ReportError(GfxResult code, EErrorKind kind) override { m_app.ReportError(code, kind); }
+
+   private:
+    CVRApplication& m_app;
+  };
+  // The window is being destroyed: a fatal report shows its box but must not close it again.
+  m_destroying = true;
+  CShutdownHost host(*this);
+  RunFrameworkShutdown(host);
 }
 
 // Slots 6-15: the framework accepts every device and has no scene.
@@ -342,7 +360,7 @@ void CVRApplication::ReportError(GfxResult code, EErrorKind kind) {
   m_reportingError = true;
   MessageBoxA(m_window, message.text.c_str(), title, MB_ICONWARNING | MB_OK);
   m_reportingError = false;
-  if (message.fatal && m_window && IsWindow(m_window)) SendMessageA(m_window, WM_CLOSE, 0, 0);
+  if (message.fatal && !m_destroying && m_window && IsWindow(m_window)) SendMessageA(m_window, WM_CLOSE, 0, 0);
 }
 
 void CVRApplication::SetRenderTimer(UINT_PTR id, UINT milliseconds) {
@@ -351,66 +369,6 @@ void CVRApplication::SetRenderTimer(UINT_PTR id, UINT milliseconds) {
   if (id != 0 && m_window) m_renderTimer = SetTimer(m_window, id, milliseconds, nullptr) ? id : 0;
 }
 
-namespace {
-
-// The window class cursor as a 32 x 32 ARGB device cursor image (nullptr when it cannot be read).
-CGfxPtr<IGfxSurface> CursorImageFrom(IGfxDevice& device, HCURSOR cursor, POINT* hotSpot) {
-  CGfxPtr<IGfxSurface> image;
-  ICONINFO info = {};
-  if (!cursor || !GetIconInfo(cursor, &info)) return image;
-  hotSpot->x = LONG(info.xHotspot);
-  hotSpot->y = LONG(info.yHotspot);
-  constexpr int kSize = 32;
-  HDC dc = CreateCompatibleDC(nullptr);
-  // 32-bit top-down reads of the mask (AND over XOR when there is no colour bitmap) and the colour.
-  auto read = [dc](HBITMAP bitmap, int height, std::vector<uint32_t>* pixels) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = kSize;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    pixels->assign(size_t(kSize) * size_t(height), 0);
-    return GetDIBits(dc, bitmap, 0, UINT(height), pixels->data(), &bi, DIB_RGB_COLORS) == height;
-  };
-  std::vector<uint32_t> mask, colour;
-  const bool monochrome = info.hbmColor == nullptr;
-  bool ok = read(info.hbmMask, monochrome ? kSize * 2 : kSize, &mask);
-  if (ok && !monochrome) ok = read(info.hbmColor, kSize, &colour);
-  DeleteDC(dc);
-  if (info.hbmMask) DeleteObject(info.hbmMask);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
-  if (!ok || GfxFailed(device.CreateImageSurface(kSize, kSize, GFX_FMT_A8R8G8B8, image.Out()))) {
-    image.Reset();
-    return image;
-  }
-  SGfxLockedRect locked{};
-  if (GfxFailed(image->LockRect(&locked, nullptr, 0))) {
-    image.Reset();
-    return image;
-  }
-  for (int y = 0; y < kSize; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (int x = 0; x < kSize; ++x) {
-      const bool andBit = (mask[size_t(y * kSize + x)] & 0xFFFFFF) != 0;
-      uint32_t pixel;
-      if (monochrome) {
-        // AND 1 XOR 0: transparent; AND 0: the XOR bit as black or white; AND 1 XOR 1 (invert): black.
-        const bool xorBit = (mask[size_t((y + kSize) * kSize + x)] & 0xFFFFFF) != 0;
-        pixel = andBit ? (xorBit ? 0xFF000000u : 0u) : (xorBit ? 0xFFFFFFFFu : 0xFF000000u);
-      } else {
-        pixel = andBit ? 0u : (0xFF000000u | (colour[size_t(y * kSize + x)] & 0xFFFFFF));
-      }
-      row[x] = pixel;
-    }
-  }
-  image->UnlockRect();
-  return image;
-}
-
-}  // namespace
-
 void CVRApplication::SetCursorShown(bool on) {
   IGfxDevice* device = Device();
   if (!device) return;
@@ -418,9 +376,13 @@ void CVRApplication::SetCursorShown(bool on) {
     // Until the scene sets its own images, the class cursor stands in (full screen has no system
     // cursor, and a window hides it over the client area in the screen-saver modes).
     if (!m_cursorImage) {
+      CCursorSurface converted;
       POINT hot = {};
-      m_cursorImage = CursorImageFrom(*device, reinterpret_cast<HCURSOR>(GetClassLongPtrA(m_window, GCLP_HCURSOR)), &hot);
-      m_cursorHotSpot = hot;
+      const HICON icon = reinterpret_cast<HICON>(GetClassLongPtrA(m_window, GCLP_HCURSOR));
+      if (GfxSucceeded(IconToSurface(device, icon, converted, &hot))) {
+        m_cursorImage.Share(converted.Surface());
+        m_cursorHotSpot = hot;
+      }
     }
     if (m_cursorImage) device->SetCursorProperties(uint32_t(m_cursorHotSpot.x), uint32_t(m_cursorHotSpot.y), m_cursorImage.Get());
   } else if (m_layer->EmptyCursor()) {

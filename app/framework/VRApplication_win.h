@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -117,6 +118,9 @@ class CVRApplication {
   UINT m_renderTimerMs = 0;
   // Device requirements and preferences.
   SDeviceRequirements m_requirements;
+  // After each device creation and reset: the texture formats for the adapter format in use (the
+  // full-screen mode's or the desktop's); none when empty.
+  std::function<GfxResult(IGfxDevice& device, GfxFormat adapterFormat)> m_deviceFormats;
   uint32_t m_adapter = 0;
   // The full-screen mode asked for (InitScene fills it).
   uint32_t m_fullWidth = 640, m_fullHeight = 480, m_fullBits = 16;
@@ -135,6 +139,7 @@ class CVRApplication {
   UINT_PTR m_renderTimer = 0;
   uint32_t m_framesPresented = 0;
   bool m_reportingError = false;  // the error box runs its own loop: no frames meanwhile
+  bool m_destroying = false;      // Shutdown runs: the window is already on its way out
   CGfxPtr<IGfxSurface> m_cursorImage;
   POINT m_cursorHotSpot = {};
   bool m_dropSystemCursor = false;

@@ -219,7 +219,7 @@ void CMeshModel::ReleaseAll()
   m_boxCached = m_radiusCached = false;
 }
 
-GfxResult CMeshModel::Draw(IGfxDevice* device)
+GfxResult CMeshModel::Draw(IGfxDevice* device, bool textured)
 {
   if (!device || !m_renderVertices || !m_renderIndices)
     return GFX_E_INVALIDCALL;
@@ -231,7 +231,7 @@ GfxResult CMeshModel::Draw(IGfxDevice* device)
     // Without materials the caller has set material and texture for the whole model.
     if (drawWithMaterials && call.material < m_materials.size()) {
       device->SetMaterial(&m_materials[call.material]);
-      device->SetTexture(0, Texture(call.material));
+      device->SetTexture(0, textured ? Texture(call.material) : nullptr);
     }
     const GfxResult hr = device->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, call.minIndex, call.vertexCount,
                                                       call.startIndex, call.primitiveCount);

@@ -48,6 +48,14 @@ public:
   GfxResult CloneRenderMeshWithDetailCoordinates(IGfxDevice* device);
   // Subsets again from the source mesh's attribute table (all enabled).
   void BuildSubsets();
+  // Lets `reorder` move faces within the model data's subsets (the part deformers' body face sort); the
+  // source indices follow, so the render mesh cloned next draws the faces in that order.
+  template <class Reorder>
+  void ReorderFaces(Reorder&& reorder)
+  {
+    reorder(m_data);
+    m_indices.assign(m_data.mesh.indices.begin(), m_data.mesh.indices.end());
+  }
 
   std::vector<size_t> FindSubsets(std::string_view name, bool exact) const { return m_data.FindSubsets(name, exact); }
   // Of the source mesh's positions, computed on first request and cached.
@@ -60,8 +68,8 @@ public:
 
   // Opaque pass, then (with materials) the translucent pass; GFX_E_INVALIDCALL without a render mesh.
   // Material and texture stage 0 are set per subset only with drawWithMaterials; without it the caller
-  // has set them for the whole model.
-  GfxResult Draw(IGfxDevice* device);
+  // has set them for the whole model. Without `textured` (the wire frame) stage 0 gets no texture.
+  GfxResult Draw(IGfxDevice* device, bool textured = true);
 
   std::vector<CMeshSubset>& Subsets() { return m_data.subsets; }
   const MeshModelData& Data() const { return m_data; }

@@ -93,7 +93,7 @@ bool CMeshNode::CreateDeviceData(IGfxDevice* device, CVmfPackage* package)
   return true;
 }
 
-GfxResult CMeshNode::DrawNode(IGfxDevice* device, size_t i) const
+GfxResult CMeshNode::DrawNode(IGfxDevice* device, size_t i, bool textured) const
 {
   if (!device || i >= m_device.size())
     return GFX_E_INVALIDCALL;
@@ -115,7 +115,8 @@ GfxResult CMeshNode::DrawNode(IGfxDevice* device, size_t i) const
     SGfxMaterial m{};
     std::memcpy(&m, material.bytes.data(), sizeof m); // the record starts with the Direct3D material
     device->SetMaterial(&m);
-    device->SetTexture(0, d.textures[call.subset] ? d.textures[call.subset]->texture.Get() : nullptr);
+    const CTextureItem* texture = textured ? d.textures[call.subset] : nullptr;
+    device->SetTexture(0, texture ? texture->texture.Get() : nullptr);
     const GfxResult hr = device->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, call.minIndex, call.vertexCount,
                                                       call.startIndex, call.primitiveCount);
     if (GfxFailed(hr))

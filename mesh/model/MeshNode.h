@@ -37,8 +37,9 @@ public:
   const SMeshNodeDevice& Device(size_t i) const { return m_device[i]; }
 
   // Draws node i: its layout, buffers, then subset j with material j, alpha blending on exactly for
-  // blended or colour-keyed materials (with their blend factors), texture stage 0 the material's texture.
-  GfxResult DrawNode(IGfxDevice* device, size_t i) const;
+  // blended or colour-keyed materials (with their blend factors), texture stage 0 the material's texture
+  // (none when not `textured`: the wire frame is drawn without textures).
+  GfxResult DrawNode(IGfxDevice* device, size_t i, bool textured = true) const;
 
 private:
   friend CMeshNode* GetTankMesh(CNamedList&, const std::string&, int, const CDataBlock*, IGfxDevice*,

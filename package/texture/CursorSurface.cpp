@@ -97,6 +97,29 @@ GfxResult CCursorSurface::FromArgb(IGfxDevice* device, uint32_t width, uint32_t 
   return Write(bytes, uint64_t(width) * 4, height);
 }
 
+GfxResult CCursorSurface::CopyCell(IGfxDevice* device, const CCursorSurface& sheet, uint32_t x, uint32_t y,
+                                   uint32_t width, uint32_t height, uint32_t size)
+{
+  if (!sheet.Surface() || sheet.Format() != GFX_FMT_A8R8G8B8)
+    return GFX_E_INVALIDCALL;
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0u);
+  // The part of the cell that lies on the sheet and fits the surface.
+  const uint32_t w = std::min({width, size, x < sheet.Width() ? sheet.Width() - x : 0u});
+  const uint32_t h = std::min({height, size, y < sheet.Height() ? sheet.Height() - y : 0u});
+  if (w > 0 && h > 0) {
+    SGfxLockedRect locked{};
+    const GfxResult hr = sheet.Surface()->LockRect(&locked, nullptr, GFX_LOCK_READONLY);
+    if (GfxFailed(hr))
+      return hr;
+    for (uint32_t row = 0; row < h; ++row)
+      std::memcpy(&pixels[static_cast<size_t>(row) * size],
+                  static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y + row) * size_t(locked.Pitch) + size_t(x) * 4,
+                  size_t(w) * 4);
+    sheet.Surface()->UnlockRect();
+  }
+  return FromArgb(device, size, size, pixels);
+}
+
 bool IconPixelsToArgb(const uint32_t* colourRows, const uint32_t* maskRows, uint32_t width, uint32_t maskHeight,
                       std::vector<uint32_t>& out, uint32_t& height)
 {

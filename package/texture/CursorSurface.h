@@ -20,6 +20,11 @@ public:
   // become A8R8G8B8.
   GfxResult LoadSurface(IGfxDevice* device, const std::string& name, int kind, const CDataBlock* block,
                         uint32_t colourKey);
+  // A new A8R8G8B8 surface of size x size holding the rectangle (x, y, width, height) of the A8R8G8B8
+  // `sheet` in its top-left corner; the rest, and the part of the rectangle outside the sheet, are
+  // transparent (0).
+  GfxResult CopyCell(IGfxDevice* device, const CCursorSurface& sheet, uint32_t x, uint32_t y, uint32_t width,
+                     uint32_t height, uint32_t size);
   // Creates an A8R8G8B8 surface holding `pixels` (ARGB, rows top-down, width x height).
   GfxResult FromArgb(IGfxDevice* device, uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels);
 

@@ -117,7 +117,8 @@ GfxResult CRecordingSystem::CheckDeviceFormat(uint32_t adapter, GfxDevType type,
   if (!d || adapterFormat == GFX_FMT_UNKNOWN) return GFX_E_INVALIDCALL;
   if (usage & GFX_USAGE_DEPTHSTENCIL)
     return resourceType == GFX_RTYPE_SURFACE && Has(d->depthFormats, format) ? GFX_OK : GFX_E_NOTAVAILABLE;
-  return Has(d->textureFormats, format) ? GFX_OK : GFX_E_NOTAVAILABLE;
+  const auto own = d->textureFormatsFor.find(adapterFormat);
+  return Has(own != d->textureFormatsFor.end() ? own->second : d->textureFormats, format) ? GFX_OK : GFX_E_NOTAVAILABLE;
 }
 
 GfxResult CRecordingSystem::CheckDepthStencilMatch(uint32_t adapter, GfxDevType type, GfxFormat adapterFormat,

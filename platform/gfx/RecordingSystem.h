@@ -2,6 +2,7 @@
 // A system object whose adapters, modes, capabilities and format checks come from a description a
 // test fills in; CreateDevice makes CRecordingDevice objects. With it, device selection and creation
 // run natively against any display card a test can describe.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct SGfxDeviceTypeDesc {
   // Texture formats CheckDeviceFormat accepts (resource type texture or surface, any usage but
   // depth-stencil).
   std::vector<GfxFormat> textureFormats;
+  // Texture formats for one adapter format, in place of textureFormats (a card whose 16-bit full-screen
+  // mode offers other texture formats than its 32-bit desktop).
+  std::map<GfxFormat, std::vector<GfxFormat>> textureFormatsFor;
   // Result of CreateDevice for this type (the first `createFailures` calls fail with it).
   GfxResult createResult = GFX_OK;
   uint32_t createFailures = 0;

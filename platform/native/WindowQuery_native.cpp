@@ -14,7 +14,7 @@ public:
   bool OnForegroundThread(WindowId) override { return false; }
   WindowId LastActivePopup(WindowId window) override { return window; }
   void Activate(WindowId) override {}
-  void SendAndWait(WindowId, uint32_t) override {}
+  bool SendAndWait(WindowId, uint32_t, uint32_t) override { return true; }
 };
 
 } // namespace

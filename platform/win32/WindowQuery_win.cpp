@@ -88,9 +88,11 @@ public:
     SetForegroundWindow(handle);
   }
 
-  void SendAndWait(WindowId window, uint32_t message) override
+  bool SendAndWait(WindowId window, uint32_t message, uint32_t timeoutMs) override
   {
-    SendMessageA(ToHandle(window), message, 0, 0);
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(ToHandle(window), message, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                               timeoutMs, &result) != 0;
   }
 };
 

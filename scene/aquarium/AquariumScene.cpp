@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mesh/VertexFormat.h"
+#include "mesh/deformers/BodyList.h"
 #include "mesh/deformers/PartDeformerSet.h"
 #include "mesh/model/MeshNode.h"
 #include "package/DataBlock.h"
@@ -115,6 +116,11 @@ GfxResult CAquariumScene::LoadTank(uint32_t width, uint32_t height, bool restart
     return GFX_E_FAIL;
   }
   m_fellBack = m_fellBack || opened.fellBack;
+  // A running scene (the dialog's tank list): the old tank's device objects go with its meshes and
+  // are made again for the new one below.
+  const bool restored = m_defaultStates != 0;
+  if (restored)
+    LoseTankObjects();
   ReleaseMeshes();
   for (const char* name : kTankMeshes) {
     if (!package.Read(name))
@@ -130,12 +136,10 @@ GfxResult CAquariumScene::LoadTank(uint32_t width, uint32_t height, bool restart
   m_world.lighting = m_settings.realTimeNormals != 0;
   m_tank.ApplyTank(std::move(layout), width, height, restart);
   m_world.ReplaceAllFish();
-  if (restart) {
-    m_catalogue = EnumerateFish(m_folder);
-    LoadRandomCandidates(m_folder, m_catalogue, m_settings);
-    m_population.PopulateTank(m_catalogue, mode);
-  }
-  return GFX_OK;
+  // The catalogue comes from start-up: a new device or tank opens only the packages of the slots.
+  if (restart)
+    m_population.PopulateTank(*m_catalogue, mode);
+  return restored ? RestoreTankObjects(width) : GFX_OK;
 }
 
 GfxResult CAquariumScene::ReloadFromSettings(uint32_t width, uint32_t height, RunMode mode, bool fullScreen)
@@ -143,6 +147,8 @@ GfxResult CAquariumScene::ReloadFromSettings(uint32_t width, uint32_t height, Ru
   if (!m_device)
     return GFX_E_INVALIDCALL;
   m_world.RemoveAllFish();
+  // The file brought its own random-fish choice; the installed packages have not changed.
+  LoadRandomCandidates(m_folder, *m_catalogue, m_settings);
   const GfxResult hr = LoadTank(width, height, true, mode);
   if (GfxFailed(hr))
     return hr;
@@ -157,6 +163,21 @@ GfxResult CAquariumScene::Restore(uint32_t width, uint32_t height, bool fullScre
   if (!d)
     return GFX_E_INVALIDCALL;
   m_tank.Restore(width, height);
+  GfxResult hr = RestoreTankObjects(width);
+  if (GfxFailed(hr))
+    return hr;
+  hr = m_bubbles.Restore(d, m_bubblesAdditive);
+  if (GfxFailed(hr))
+    return hr;
+  hr = m_overlay.Restore(width, height, fullScreen);
+  if (GfxFailed(hr))
+    return hr;
+  return RecordDefaultStates(d, m_caps, &m_defaultStates);
+}
+
+GfxResult CAquariumScene::RestoreTankObjects(uint32_t width)
+{
+  IGfxDevice* d = m_device.Get();
   const STankCamera& camera = m_tank.Camera();
   const SGfxMatrix view = ToGfx(camera.view), projection = ToGfx(camera.projection);
   d->SetTransform(GFX_TS_VIEW, &view);
@@ -169,16 +190,20 @@ GfxResult CAquariumScene::Restore(uint32_t width, uint32_t height, bool fullScre
   if (GfxFailed(hr))
     return hr;
   m_background.Build(float(width), m_tank.BackgroundSplitHeight(), m_tank.LightDirection());
-  hr = m_background.Apply(m_tank.LightColours());
-  if (GfxFailed(hr))
-    return hr;
-  hr = m_bubbles.Restore(d, m_bubblesAdditive);
-  if (GfxFailed(hr))
-    return hr;
-  hr = m_overlay.Restore(width, height, fullScreen);
-  if (GfxFailed(hr))
-    return hr;
-  return RecordDefaultStates(d, m_caps, &m_defaultStates);
+  return m_background.Apply(m_tank.LightColours());
+}
+
+void CAquariumScene::LoseTankObjects()
+{
+  IGfxDevice* d = m_device.Get();
+  for (uint32_t* token : {&m_waterApply, &m_waterCapture}) {
+    if (*token && d)
+      d->DeleteStateBlock(*token);
+    *token = 0;
+  }
+  for (SWaterDraw& w : m_water)
+    w = SWaterDraw{};
+  m_background.Release();
 }
 
 GfxResult CAquariumScene::RestoreWater()
@@ -236,18 +261,20 @@ bool CAquariumScene::Draw(bool wireFrame)
   d->SetRenderState(GFX_RS_FILLMODE, fill);
   m_background.Draw();
   DrawTank(wireFrame);
+  // The wire frame is drawn without any texture.
+  const bool textured = !wireFrame;
   // The fish and the food take the second texture from stage 1.
   BeginCreatureStates();
-  DrawFood();
-  DrawFish();
+  DrawFood(textured);
+  DrawFish(textured);
   EndCreatureStates();
   if (m_defaultStates)
     d->ApplyStateBlock(m_defaultStates);
   d->SetRenderState(GFX_RS_FILLMODE, fill);
-  m_bubbles.Draw(m_tank.Bubbles(), m_bubbleTexture ? m_bubbleTexture->texture.Get() : nullptr);
+  m_bubbles.Draw(m_tank.Bubbles(), m_bubbleTexture && textured ? m_bubbleTexture->texture.Get() : nullptr);
   if (Mesh("D0.m8")) {
     SetTankFiltering(d, m_tank.Width());
-    DrawMesh("D0.m8");
+    DrawMesh("D0.m8", textured);
     RestoreTankFiltering(d);
   }
   return true;
@@ -258,7 +285,7 @@ void CAquariumScene::DrawTank(bool wireFrame)
   IGfxDevice* d = m_device.Get();
   SetTankFiltering(d, m_tank.Width());
   for (const char* name : {"D1.m8", "BS.m8", "FS.m8"})
-    DrawMesh(name);
+    DrawMesh(name, !wireFrame);
   RestoreTankFiltering(d);
   if (!wireFrame && m_tank.Layout().hasWater && m_waterApply) {
     d->CaptureStateBlock(m_waterCapture);
@@ -266,7 +293,7 @@ void CAquariumScene::DrawTank(bool wireFrame)
     DrawWater();
     d->ApplyStateBlock(m_waterCapture);
   }
-  d->SetTexture(1, m_secondTexture ? m_secondTexture->texture.Get() : nullptr);
+  d->SetTexture(1, m_secondTexture && !wireFrame ? m_secondTexture->texture.Get() : nullptr);
 }
 
 void CAquariumScene::DrawWater()
@@ -290,7 +317,7 @@ void CAquariumScene::DrawWater()
   }
 }
 
-void CAquariumScene::DrawFish()
+void CAquariumScene::DrawFish(bool textured)
 {
   IGfxDevice* d = m_device.Get();
   d->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
@@ -322,7 +349,7 @@ void CAquariumScene::DrawFish()
       const SGfxMatrix texture = ToGfx(fish->TextureMatrix());
       d->SetTransform(GfxTransformState(GFX_TS_TEXTURE0 + 1), &texture);
     }
-    model.Draw(d);
+    model.Draw(d, textured);
   }
 }
 
@@ -367,7 +394,7 @@ void CAquariumScene::EndCreatureStates()
   }
 }
 
-void CAquariumScene::DrawFood()
+void CAquariumScene::DrawFood(bool textured)
 {
   const auto* food = static_cast<const CWorldModelOf<CMeshModel>*>(m_world.FindModel(0));
   if (!food || m_world.Food().Pellets().empty())
@@ -378,7 +405,7 @@ void CAquariumScene::DrawFood()
       continue;
     const SGfxMatrix world = ToGfx(pellet->Matrix());
     d->SetTransform(GFX_TS_WORLD, &world);
-    food->Drawable()->Draw(d);
+    food->Drawable()->Draw(d, textured);
   }
   const SGfxMatrix identity = ToGfx(Matrix4::Identity());
   d->SetTransform(GFX_TS_WORLD, &identity);
@@ -437,26 +464,22 @@ bool CAquariumScene::FishScreenPosition(size_t index, uint32_t width, uint32_t h
   return true;
 }
 
-void CAquariumScene::DrawMesh(const char* name)
+void CAquariumScene::DrawMesh(const char* name, bool textured)
 {
   const CMeshNode* mesh = Mesh(name);
   if (!mesh)
     return;
   for (size_t i = 0; i < mesh->Mesh().Nodes().size(); ++i)
-    mesh->DrawNode(m_device.Get(), i);
+    mesh->DrawNode(m_device.Get(), i, textured);
 }
 
 void CAquariumScene::Lose()
 {
   IGfxDevice* d = m_device.Get();
-  for (uint32_t* token : {&m_defaultStates, &m_waterApply, &m_waterCapture}) {
-    if (*token && d)
-      d->DeleteStateBlock(*token);
-    *token = 0;
-  }
-  for (SWaterDraw& w : m_water)
-    w = SWaterDraw{};
-  m_background.Release();
+  if (m_defaultStates && d)
+    d->DeleteStateBlock(m_defaultStates);
+  m_defaultStates = 0;
+  LoseTankObjects();
   m_bubbles.Release();
   m_overlay.Lose();
 }
@@ -510,6 +533,13 @@ bool CAquariumScene::AddSpecies(int32_t number)
   if (m_device && !m_fishModels.count(number)) {
     std::unique_ptr<CMeshModel> model = LoadModel(package, m_modelTextures);
     if (model) {
+      // The world's copy had its body faces sorted (BuildBodyList); the drawn copy is the one whose
+      // order shows, so it is sorted the same way.
+      model->ReorderFaces([](MeshModelData& data) {
+        MeshBox box;
+        data.BoundingBox(box);
+        BuildBodyList(data, box);
+      });
       model->BuildSubsets();
       // The world's copy of the model had its markers hidden by the part deformers' set-up; this
       // drawn copy hides them too.

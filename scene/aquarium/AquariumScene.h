@@ -50,6 +50,10 @@ class CAquariumScene final : private IFishPopulationPort {
   // The program folder (with its trailing separator) that holds the tank and fish packages, and the
   // open system package.
   void SetSources(const std::string& folder, CVmfPackage* system);
+  // The fish catalogue, built once at start-up and owned by the application object (which keeps it
+  // for the whole run); the scene only reads it and applies the random candidates of a loaded
+  // settings file. Without one the tank gets no fish.
+  void SetCatalogue(std::vector<FishInfo>* catalogue) { m_catalogue = catalogue ? catalogue : &m_noCatalogue; }
   // The texture manager, to be set up for the device before Load.
   CTextureManager& Textures() { return m_textures; }
 
@@ -58,7 +62,8 @@ class CAquariumScene final : private IFishPopulationPort {
   // load default tank").
   GfxResult Load(IGfxDevice* device, const SGfxCaps& caps, uint32_t width, uint32_t height, RunMode mode,
                  bool fullScreen = false);
-  // LoadTank(requested settings name, restart) on the loaded device.
+  // LoadTank(requested settings name, restart) on the loaded device; on a restored (running) scene
+  // the tank's device objects are made again for the new tank.
   GfxResult LoadTank(uint32_t width, uint32_t height, bool restart, RunMode mode);
   // A settings file was loaded: every fish goes, the candidates and the tank named in the settings
   // load again with a new population, and the device objects are made again for the new tank.
@@ -76,8 +81,8 @@ class CAquariumScene final : private IFishPopulationPort {
   void Lose();
   void Unload();
   // The minute timer: the random fish renewal. True when the fish were drawn anew.
-  bool OnMinuteTimer(RunMode mode, bool minimised) { return m_population.OnMinuteTimer(m_catalogue, mode, minimised); }
-  const std::vector<FishInfo>& Catalogue() const { return m_catalogue; }
+  bool OnMinuteTimer(RunMode mode, bool minimised) { return m_population.OnMinuteTimer(*m_catalogue, mode, minimised); }
+  const std::vector<FishInfo>& Catalogue() const { return *m_catalogue; }
 
   // A click in normalised device coordinates through the camera's view and projection: the fish under
   // it dashes (Pick), or food of type 0 drops into the tank under it (DropFood).
@@ -91,7 +96,7 @@ class CAquariumScene final : private IFishPopulationPort {
   void LightLockChanged(double now);
   void NormalsChanged();
   // "R": every random slot drawn anew from the candidates.
-  void RefreshRandomFish() { m_population.RefreshRandomFish(m_catalogue); }
+  void RefreshRandomFish() { m_population.RefreshRandomFish(*m_catalogue); }
   // Client pixels of the centre of fish `index` (world order) on a width x height back buffer; false
   // when there is no such fish or it is behind the camera or off screen.
   bool FishScreenPosition(size_t index, uint32_t width, uint32_t height, int* x, int* y) const;
@@ -120,15 +125,20 @@ class CAquariumScene final : private IFishPopulationPort {
 
   void ReleaseMeshes();
   CMeshNode* Mesh(const char* name) const;
-  void DrawMesh(const char* name);
+  // Without `textured` (the wire frame) no texture is set.
+  void DrawMesh(const char* name, bool textured);
   void DrawTank(bool wireFrame);
   void DrawWater();
-  void DrawFish();
-  void DrawFood();
+  void DrawFish(bool textured);
+  void DrawFood(bool textured);
   // The fish world's render states around the food and the fish.
   void BeginCreatureStates();
   void EndCreatureStates();
   void LoadFood();
+  // The tank's own device objects: the camera's transforms, the water buffers and states, the
+  // background quad and light 0. Made at every restore and when a running scene changes its tank.
+  GfxResult RestoreTankObjects(uint32_t width);
+  void LoseTankObjects();
   GfxResult RestoreWater();
   void ReleaseTextures();
 
@@ -140,7 +150,8 @@ class CAquariumScene final : private IFishPopulationPort {
   CFishPopulation m_population;
 
   std::string m_folder;
-  std::vector<FishInfo> m_catalogue;  // the fish packages of the folder, with the random candidates
+  std::vector<FishInfo> m_noCatalogue;
+  std::vector<FishInfo>* m_catalogue = &m_noCatalogue;  // not owned: see SetCatalogue
   CVmfPackage* m_system = nullptr;
   CGfxPtr<IGfxDevice> m_device;
   SGfxCaps m_caps{};

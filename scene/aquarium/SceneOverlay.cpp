@@ -1,9 +1,7 @@
 #include "scene/aquarium/SceneOverlay.h"
 
 #include "package/DataBlock.h"
-#include "package/image/ImageDecode.h"
 #include "package/text/AquariumTexts.h"
-#include "scene/CursorImage.h"
 #include "scene/HelpSprite.h"
 #include "scene/HelpText.h"
 #include "scene/SceneController.h"
@@ -57,12 +55,13 @@ void CSceneOverlay::LoadCursorSheet(bool fullScreen)
 {
   m_sheetFullScreen = fullScreen;
   m_layout = CursorSheetFor(fullScreen);
-  m_sheet = CImage{};
-  if (!m_system)
+  m_sheet.Release();
+  if (!m_system || !m_device)
     return;
+  // Pure red is the sheets' transparent colour.
   const CDataBlock* bytes = m_system->Read(m_layout.member);
-  if (!bytes || !DecodeImage(bytes->Data(), bytes->Size(), m_sheet))
-    m_sheet = CImage{};
+  if (!bytes || GfxFailed(m_sheet.LoadSurface(m_device.Get(), m_layout.member, kImageFromMemory, bytes, CURSOR_SHEET_KEY)))
+    m_sheet.Release();
   m_system->Release();
 }
 
@@ -115,10 +114,15 @@ GfxResult CSceneOverlay::ApplyCursor(bool shown, const SCursorCell& cell)
   if (!m_loaded || !d)
     return GFX_OK;
   GfxResult hr = GFX_OK;
-  if (!m_sheet.pixels.empty()) {
-    const std::vector<uint32_t> pixels =
-        ComposeCursorImage(m_sheet.pixels.data(), int(m_sheet.width), int(m_sheet.height), m_layout, cell);
-    hr = SetDeviceCursor(d, pixels, m_layout.surface, &m_cursorImage);
+  if (m_sheet.Surface()) {
+    // The cell into the top-left corner of a new cursor surface, the hot spot at that corner.
+    CCursorSurface image;
+    hr = image.CopyCell(d, m_sheet, uint32_t(cell.column * m_layout.cell), uint32_t(cell.row * m_layout.cell),
+                        uint32_t(m_layout.cell), uint32_t(m_layout.cell), uint32_t(m_layout.surface));
+    if (GfxSucceeded(hr))
+      hr = d->SetCursorProperties(0, 0, image.Surface());
+    if (GfxSucceeded(hr))
+      m_cursorImage.Share(image.Surface());
   }
   d->ShowCursor(shown);
   return hr;
@@ -135,7 +139,7 @@ void CSceneOverlay::Lose()
 void CSceneOverlay::Unload()
 {
   m_cursorImage.Reset();
-  m_sheet = CImage{};
+  m_sheet.Release();
   m_status.Release();
   m_help.Release();
   m_statusText.clear();

@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/RunMode.h"
+#include "settings/RunMode.h"
 #include "package/VmfPackage.h"
-#include "package/image/Image.h"
+#include "package/texture/CursorSurface.h"
 #include "package/text/FontRasterizer.h"
 #include "package/text/TextSprite.h"
 #include "package/texture/TextureManager.h"
@@ -63,7 +63,7 @@ class CSceneOverlay {
   const CTextSprite& Help() const { return m_help; }
   const std::string& StatusText() const { return m_statusText; }
   IGfxTexture* ToolBarTexture() const { return m_toolTexture ? m_toolTexture->texture.Get() : nullptr; }
-  const CImage& CursorSheet() const { return m_sheet; }
+  const CCursorSurface& CursorSheet() const { return m_sheet; }
   const SCursorSheet& CursorLayout() const { return m_layout; }
 
  private:
@@ -80,7 +80,7 @@ class CSceneOverlay {
   CTextSprite m_help;
   std::string m_helpText;
   std::string m_statusText;  // what the status sprite holds now
-  CImage m_sheet;            // ARGB, the sheet of m_layout
+  CCursorSurface m_sheet;    // the sheet of m_layout, A8R8G8B8 with its pure red made transparent
   SCursorSheet m_layout{};
   bool m_sheetFullScreen = false;
   CGfxPtr<IGfxSurface> m_cursorImage;

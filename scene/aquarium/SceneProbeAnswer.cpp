@@ -1,6 +1,6 @@
 #include "scene/aquarium/SceneProbeAnswer.h"
 
-#include "app/SceneProbe.h"
+#include "scene/SceneProbe.h"
 #include "scene/SceneController.h"
 #include "scene/aquarium/AquariumScene.h"
 

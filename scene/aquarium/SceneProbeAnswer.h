@@ -1,5 +1,5 @@
 #pragma once
-// The answers to the scene probe message (app/SceneProbe.h): figures of the running scene for tools
+// The answers to the scene probe message (scene/SceneProbe.h): figures of the running scene for tools
 // and end-to-end tests, read from the scene and the input controller (null before the controller
 // exists). -1 for an unknown selector or a figure that cannot be given now.
 #include <cstdint>

@@ -22,7 +22,7 @@
 // was killed, at its next run).
 #include "FrameStats.h"
 #include "Harness.h"
-#include "app/SceneProbe.h"
+#include "scene/SceneProbe.h"
 
 #include <mmsystem.h>
 

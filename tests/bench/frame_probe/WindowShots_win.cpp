@@ -9,7 +9,7 @@
 //
 // Each saved file's path is printed on its own line, as the host sees it when it is a host path.
 #include "Harness.h"
-#include "app/SceneProbe.h"
+#include "scene/SceneProbe.h"
 
 #include <cstdio>
 #include <cstdlib>

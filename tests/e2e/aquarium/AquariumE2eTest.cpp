@@ -1,6 +1,7 @@
 // The aquarium on screen: the windowed scene (background, tank, water, bubbles) is drawn and moves.
 #include "Harness.h"
-#include "app/SceneProbe.h"
+#include "scene/SceneProbe.h"
+#include "tests/unit/package/PackageDamage.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,71 @@ TEST(AquariumE2e, MissingDefaultTankShowsItsError) {
   ASSERT_TRUE(e2e::Post(box, WM_COMMAND, IDOK, 0));
   DWORD exitCode = 1;
   EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode)) << "the fatal error closes the window";
+}
+
+// A copy of the program folder (program, system, default tank, fish) in a folder of this run's own,
+// with the packed members (pictures, sounds) of the system package and the default tank damaged, and
+// with `scenery` false the tank's meshes garbled as well.
+std::string DamagedProgramFolder(bool scenery) {
+  const std::string folder = e2e::OutputFolder() + "damaged-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount()) + (scenery ? "-pictures\\" : "-tank\\");
+  if (!CreateDirectoryA(folder.c_str(), nullptr)) return "";
+  if (!CopyFileA(e2e::ProgramFile().c_str(), (folder + "Lumareef.scr").c_str(), FALSE)) return "";
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA(e2e::ProgramFile("*.vmf").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return "";
+  do {
+    const std::string name = found.cFileName;
+    if (name == "System.vmf" || name == "Tank0000.vmf" || name.rfind("Fish", 0) == 0)
+      CopyFileA(e2e::ProgramFile(name).c_str(), (folder + name).c_str(), FALSE);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  const auto meshes = [scenery](const std::string& name) { return !scenery && name.find(".m8") != std::string::npos; };
+  if (package_test::DamagePackedMembers(folder + "System.vmf") <= 0 ||
+      package_test::DamagePackedMembers(folder + "Tank0000.vmf", 300, {}, meshes) <= 0)
+    return "";
+  return folder;
+}
+
+// Damaged members fail one by one: with the pictures gone the tank and its fish are still there (the
+// fish are on screen); a default tank whose meshes do not load ends the program with its message.
+TEST(AquariumE2e, DamagedPackagesShowTheFishOrTheError) {
+  for (const bool scenery : {true, false}) {
+    SCOPED_TRACE(scenery ? "pictures damaged" : "tank meshes damaged");
+    ASSERT_TRUE(e2e::CloseAllWindows(kAquariumClass, nullptr, 10000));
+    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+    ASSERT_TRUE(e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", "10 20 640 1"));
+    const std::string folder = DamagedProgramFolder(scenery);
+    ASSERT_FALSE(folder.empty());
+    e2e::CProcesses processes;
+    const DWORD id = processes.Start(folder + "Lumareef.scr", "-r Launch", folder);
+    ASSERT_NE(id, 0u);
+    if (!scenery) {
+      HWND box = e2e::WaitForWindow("#32770", "Lumareef", 30000, id);
+      ASSERT_NE(box, nullptr) << "an error box, not a blank aquarium";
+      EXPECT_EQ(e2e::MessageBoxText(box), "Failed to load default tank\n\nThis application will now exit.");
+      ASSERT_TRUE(e2e::Post(box, WM_COMMAND, IDOK, 0));
+      EXPECT_TRUE(processes.WaitForExit(id, 15000, nullptr));
+      continue;
+    }
+    HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", 30000, id);
+    ASSERT_NE(window, nullptr);
+    // Loaded when the world has fish; then the first of them is somewhere on the screen.
+    LRESULT fish = -1;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 20000 && fish <= 0; Sleep(100))
+      fish = Probe(window, PROBE_FISH);
+    EXPECT_GT(fish, 0);
+    LRESULT x = -1;
+    for (LPARAM i = 0; i < fish && x < 0; ++i) {
+      static const UINT message = RegisterWindowMessageA(kSceneProbeMessageName);
+      e2e::Send(window, message, PROBE_FISH_SCREEN_X, i, 10000, &x);
+    }
+    EXPECT_GE(x, 0) << "a fish on screen";
+    ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000));
+    DWORD exitCode = 1;
+    EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ struct Search {
 
 bool Matches(HWND window, const Search& search)
 {
+  // The process first: reading the title of a window of this process sends it WM_GETTEXT, which
+  // would block on a window whose thread does not take messages (a test's stand-in for a hung copy).
+  if (search.processId != 0 && WindowProcessId(window) != search.processId)
+    return false;
   char text[256];
   if (search.className != nullptr) {
     if (GetClassNameA(window, text, sizeof(text)) == 0 || lstrcmpiA(text, search.className) != 0)
@@ -25,7 +29,7 @@ bool Matches(HWND window, const Search& search)
     if (lstrcmpA(text, search.title) != 0)
       return false;
   }
-  return search.processId == 0 || WindowProcessId(window) == search.processId;
+  return true;
 }
 
 BOOL CALLBACK VisitChild(HWND window, LPARAM context)

@@ -3,7 +3,7 @@
 // for its figures with the "Lumareef Scene Probe" message, given keys and clicks, closed so that it
 // saves; and the picture measures the tests compare screenshots with. Every wait is bounded.
 #include "Harness.h"
-#include "app/SceneProbe.h"
+#include "scene/SceneProbe.h"
 
 #include <gtest/gtest.h>
 

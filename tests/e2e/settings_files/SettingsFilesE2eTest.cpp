@@ -2,7 +2,7 @@
 // gives the registry, when the window closes, the record of the file.
 #include "Harness.h"
 
-#include "app/SceneProbe.h"
+#include "scene/SceneProbe.h"
 #include "settings/AppSettings.h"
 #include "settings/Settings.h"
 

@@ -144,6 +144,48 @@ private:
   std::atomic<ULONGLONG> m_handledAt{0};
 };
 
+// A copy of the aquarium that is hung: a window of the aquarium's class and title whose thread never
+// takes a message again (it blocks until the test lets it go and then destroys the window).
+class CHungInstance {
+public:
+  CHungInstance()
+  {
+    m_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this] { Run(); });
+    WaitForSingleObject(m_created, 10000);
+  }
+  ~CHungInstance()
+  {
+    SetEvent(m_release);
+    m_thread.join();
+    CloseHandle(m_release);
+    CloseHandle(m_created);
+  }
+  HWND Window() const { return m_window; }
+
+private:
+  void Run()
+  {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kAquariumClass;
+    RegisterClassA(&windowClass);
+    m_window = CreateWindowExA(0, kAquariumClass, "Lumareef", WS_POPUP, 0, 0, 100, 100, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+    SetEvent(m_created);
+    WaitForSingleObject(m_release, INFINITE); // no message is taken while the test runs
+    DestroyWindow(m_window);
+    UnregisterClassA(kAquariumClass, windowClass.hInstance);
+  }
+
+  HANDLE m_release = nullptr;
+  HANDLE m_created = nullptr;
+  std::thread m_thread;
+  HWND m_window = nullptr;
+};
+
 class StartupE2e : public ::testing::Test {
 protected:
   void SetUp() override
@@ -295,6 +337,22 @@ TEST_F(StartupE2e, WindowStartReplacesTheRunningAquarium)
   ASSERT_TRUE(e2e::Post(secondWindow, WM_CLOSE));
   DWORD exitCode = 1;
   ASSERT_TRUE(m_processes.WaitForExit(second, kStartTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(StartupE2e, AHungRunningCopyDoesNotHangTheNextStart)
+{
+  CHungInstance hung;
+  ASSERT_NE(hung.Window(), nullptr);
+  DWORD id = StartProgram("-r Launch");
+  ASSERT_NE(id, 0u);
+  // The close request is given up after a few seconds and the aquarium starts as if no copy ran;
+  // with a wait without limit it never would.
+  HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeout, id);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(e2e::Post(window, WM_CLOSE));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(m_processes.WaitForExit(id, kStartTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
 }
 

@@ -1,6 +1,7 @@
 // The real start-up steps over the file-backed registry store: the whole sequence from a command line
 // to the registry, as far as it runs without a window.
 #include "app/AppStartupSteps.h"
+#include "content/vmf/VmfWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowQuery.h"
 #include "settings/RegistryStore.h"
@@ -46,7 +47,8 @@ protected:
   {
     SetCurrentFolder(m_savedCurrent);
     SetRegistryStoreFile(nullptr);
-    for (const char* name : {"registry", "settings.lr", "RandomFish", "Musics.txt"})
+    for (const char* name : {"registry", "settings.lr", "RandomFish", "Musics.txt", "Fish1043.vmf",
+                             "Fish1011.vmf", "Fish2000.vmf"})
       std::remove((m_folder + name).c_str());
     rmdir(m_folder.c_str());
   }
@@ -117,4 +119,45 @@ TEST_F(AppStartupSteps, SettingsFileIsStoredAndTheRecordFollowsIt)
   EXPECT_EQ(steps.Adapter(), 1) << "the adapter comes from the loaded settings";
 }
 
+// The catalogue is built once, at start-up (the packages before the settings, the random candidates
+// after them), kept through the run for every device the window creates, and freed at the end.
+TEST_F(AppStartupSteps, FishCatalogueIsBuiltAtStartUpAndFreedAfterTheRun)
+{
+  const struct {
+    const char* file;
+    const char* info; // nullptr: no info member, so not listed
+  } packages[] = {
+      {"Fish1043.vmf", "2 0 Zanclus canes"},
+      {"Fish1011.vmf", "1 0 Amphiprion"},
+      {"Fish2000.vmf", nullptr},
+  };
+  for (const auto& p : packages) {
+    CVmfWriter writer;
+    if (p.info) {
+      const std::string member = std::string("Info") + std::string(p.file + 4, 4) + ".txt";
+      writer.Add(member, std::vector<uint8_t>(p.info, p.info + std::strlen(p.info)), false, 0);
+    }
+    writer.Add("Att.txt", {'1'}, false, 0);
+    ASSERT_TRUE(writer.Write(m_folder + p.file)) << writer.LastError();
+  }
+  const uint8_t randomFish[] = {1, 0, 0, 0, 0x13, 0x04, 0, 0}; // n = 1: fish 1043
+  ASSERT_TRUE(WriteFileAtomically(m_folder + "RandomFish", randomFish, sizeof randomFish));
+
+  CHostSteps steps;
+  StartupState state;
+  ASSERT_TRUE(Run("Lumareef.scr -r Launch", steps, state));
+  ASSERT_EQ(steps.windows.size(), 1u);
+  const std::vector<FishInfo>& catalogue = steps.Catalogue();
+  ASSERT_EQ(catalogue.size(), 2u);
+  EXPECT_EQ(catalogue[0].number, 1011);
+  EXPECT_EQ(catalogue[0].candidate, 0);
+  EXPECT_EQ(catalogue[1].number, 1043);
+  EXPECT_EQ(catalogue[1].name, "Zanclus canes");
+  EXPECT_EQ(catalogue[1].candidate, 1);
+
+  EXPECT_EQ(RunModeStep(steps, state), 0);
+  EXPECT_TRUE(steps.Catalogue().empty());
+}
+
 } // namespace
+

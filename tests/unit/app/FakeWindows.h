@@ -56,9 +56,11 @@ public:
     return w.lastActivePopup != 0 ? w.lastActivePopup : id;
   }
   void Activate(WindowId id) override { actions.push_back("activate " + std::to_string(id)); }
-  void SendAndWait(WindowId id, uint32_t message) override
+  bool SendAndWait(WindowId id, uint32_t message, uint32_t timeoutMs) override
   {
-    actions.push_back("send " + std::to_string(message) + " to " + std::to_string(id));
+    actions.push_back("send " + std::to_string(message) + " to " + std::to_string(id) + " within " +
+                      std::to_string(timeoutMs));
+    return true;
   }
 
 private:

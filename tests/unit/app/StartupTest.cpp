@@ -55,6 +55,8 @@ class CLoggingWindows final : public CWindowQuery {
 public:
   CFakeWindows desktop;
   std::vector<std::string>& log;
+  bool runningCopyAnswers = true; // false: the running copy is hung and the wait is given up
+  uint32_t lastTimeoutMs = 0;
   explicit CLoggingWindows(std::vector<std::string>& sharedLog) : log(sharedLog) {}
 
   WindowId FindTopLevel(const char* c, const char* t) override { return desktop.FindTopLevel(c, t); }
@@ -65,9 +67,11 @@ public:
   bool OnForegroundThread(WindowId w) override { return desktop.OnForegroundThread(w); }
   WindowId LastActivePopup(WindowId w) override { return desktop.LastActivePopup(w); }
   void Activate(WindowId w) override { log.push_back("activate " + std::to_string(w)); }
-  void SendAndWait(WindowId w, uint32_t m) override
+  bool SendAndWait(WindowId w, uint32_t m, uint32_t timeoutMs) override
   {
     log.push_back("send " + std::to_string(m) + " to " + std::to_string(w));
+    lastTimeoutMs = timeoutMs;
+    return runningCopyAnswers;
   }
 };
 
@@ -127,6 +131,33 @@ TEST(Startup, RunsTheStepsInOrder)
     StartupState state;
     EXPECT_EQ(RunStartup(steps, windows, c.line, state), c.expectedResult) << c.name;
     EXPECT_EQ(log, c.expectedLog) << c.name;
+  }
+}
+
+// A running copy that is hung must not hang the new one: the close request is sent with a bounded
+// wait, and when it is given up the start goes on exactly as if no copy ran.
+TEST(Startup, AHungRunningCopyIsWaitedForOnlyBriefly)
+{
+  const struct {
+    const char* line;
+    Log afterLoad;
+  } cases[] = {
+      {"Lumareef.scr -c Launch", {}},
+      {"Lumareef.scr -r Launch", {"window 3 0"}},
+      {"Lumareef.scr -d 9", {"window 4 9"}},
+  };
+  for (const auto& c : cases) {
+    Log log;
+    CRecordingSteps steps(log);
+    CLoggingWindows windows(log);
+    windows.desktop.windows = {{5, 0, "Lumareef Class", "Lumareef"}};
+    windows.runningCopyAnswers = false;
+    StartupState state;
+    EXPECT_TRUE(RunStartup(steps, windows, c.line, state)) << c.line;
+    EXPECT_EQ(log, Concat(Concat({"send 32773 to 5"}, kLoadSteps), c.afterLoad)) << c.line;
+    // Long enough for a copy that is merely closing, short enough that a user waits it out.
+    EXPECT_GE(windows.lastTimeoutMs, 1000u) << c.line;
+    EXPECT_LE(windows.lastTimeoutMs, 10000u) << c.line;
   }
 }
 

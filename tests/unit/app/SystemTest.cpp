@@ -2,13 +2,13 @@
 // reported.
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "tests/unit/UniqueTempName.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -26,8 +26,7 @@ bool WaitForFile(const std::string& path)
 
 TEST(System, StartsADetachedProcessWithItsCommandLine)
 {
-  const std::string marker =
-      (std::filesystem::temp_directory_path() / "lr-detached-process-marker").string();
+  const std::string marker = UniqueTempName("lr-detached-process-marker-");
   std::remove(marker.c_str());
 #ifdef _WIN32
   const char* shell = std::getenv("COMSPEC");
@@ -43,8 +42,7 @@ TEST(System, StartsADetachedProcessWithItsCommandLine)
 
 TEST(System, ReportsAProgramThatCannotStart)
 {
-  const std::string missing =
-      (std::filesystem::temp_directory_path() / "lr-no-such-program.exe").string();
+  const std::string missing = UniqueTempName("lr-no-such-program-") + ".exe";
   EXPECT_FALSE(StartDetachedProcess(missing, " -c Launch"));
 }
 

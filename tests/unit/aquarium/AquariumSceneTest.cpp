@@ -3,16 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 #include "content/fish/FishPackages.h"
 #include "content/system/SystemPackage.h"
+#include "content/tank/TankComposer.h"
 #include "content/tank/TankPackage.h"
-#include "app/SceneProbe.h"
+#include "content/tank/TankScenes.h"
+#include "content/vmf/VmfWriter.h"
+#include "mesh/MeshModelData.h"
+#include "mesh/deformers/BodyList.h"
+#include "scene/SceneProbe.h"
 #include "scene/BubbleSystem.h"
 #include "scene/CommandTable.h"
 #include "scene/CursorRules.h"
+#include "scene/FishPackages.h"
 #include "scene/SceneController.h"
 #include "scene/SceneStates.h"
 #include "scene/ScreenVertex.h"
@@ -20,8 +33,10 @@
 #include "scene/aquarium/AquariumScene.h"
 #include "scene/aquarium/SceneProbeAnswer.h"
 #include "tests/unit/aquarium/QuietSceneHost.h"
+#include "tests/unit/package/PackageDamage.h"
 #include "tests/unit/scene/TestSupport.h"
 #include "tests/unit/texture/TextureDevice.h"
+#include "tests/unit/UniqueTempName.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +62,29 @@ const fs::path& Folder(bool withTank)
   }();
   static const fs::path full = root / "full", empty = root / "empty";
   return withTank ? full : empty;
+}
+
+// A program folder like "full" (an intact Tank0000 besides) whose system package and the package of tank
+// `damaged` have every packed member (the pictures and sounds) damaged; the fish packages are intact.
+// `scenery` false garbles that tank's meshes as well, so that it yields nothing to draw. Made afresh per
+// call, under the test's name.
+fs::path DamagedFolder(int damaged, bool scenery)
+{
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::path(LR_BINARY_DIR) / "test-output" / "aquarium-damaged" / (info ? info->name() : "all");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string error;
+  EXPECT_TRUE(content::WriteSystemPackage(dir.string(), error)) << error;
+  for (int tank : {0, damaged})
+    EXPECT_TRUE(content::WriteTankPackage(tank, dir.string(), error)) << error;
+  EXPECT_TRUE(GenerateFishPackages(dir.string(), error)) << error;
+  char tank[16];
+  std::snprintf(tank, sizeof tank, "Tank%04d.vmf", damaged);
+  const auto meshes = [scenery](const std::string& name) { return !scenery && name.find(".m8") != std::string::npos; };
+  EXPECT_GT(package_test::DamagePackedMembers((dir / "System.vmf").string()), 5);
+  EXPECT_GT(package_test::DamagePackedMembers((dir / tank).string(), 300, {}, meshes), 0);
+  return dir;
 }
 
 // What a draw is, by its vertex layout: the frame order is background, tank, water, fish, bubbles.
@@ -88,13 +126,34 @@ class AquariumScene : public ::testing::Test {
     const std::string folder = Folder(withTank).string() + "/";
     EXPECT_TRUE(system.Open(folder + "System", 2));
     scene.SetSources(folder, &system);
+    StartUpCatalogue(folder);
     SGfxCaps caps{};
     device->GetDeviceCaps(&caps);
     return scene.Load(device.Get(), caps, 640, 480, Windowed);
   }
 
+  GfxResult LoadFrom(const fs::path& dir)
+  {
+    const std::string folder = dir.string() + "/";
+    EXPECT_TRUE(system.Open(folder + "System", 2));
+    scene.SetSources(folder, &system);
+    StartUpCatalogue(folder);
+    SGfxCaps caps{};
+    device->GetDeviceCaps(&caps);
+    return scene.Load(device.Get(), caps, 640, 480, Windowed);
+  }
+
+  // What start-up does before any device exists: the catalogue and its random candidates.
+  void StartUpCatalogue(const std::string& folder)
+  {
+    catalogue = EnumerateFish(folder);
+    LoadRandomCandidates(folder, catalogue, settings);
+    scene.SetCatalogue(&catalogue);
+  }
+
   double now = 30000.0;  // ms: past the first hold of 20 s, so the first morph runs
   AppSettings settings;
+  std::vector<FishInfo> catalogue;
   CGfxPtr<CRecordingDevice> device;
   CVmfPackage system;
   CAquariumScene scene{settings, [this] { return now; }};
@@ -127,6 +186,68 @@ TEST_F(AquariumScene, MissingDefaultTankFailsWithItsMessage)
   std::memcpy(settings.tankName, "Tank0042", sizeof "Tank0042");
   EXPECT_TRUE(GfxFailed(Load(false)));
   EXPECT_EQ(scene.Error(), DEFAULT_TANK_ERROR);
+}
+
+// Each damaged member fails on its own: the tank's subsets lose their pictures, the water band (its
+// textures unreadable) is left out, and the fish, whose packages are intact, swim and are drawn.
+TEST_F(AquariumScene, DamagedPicturesLeaveTheirFeaturesOutButNotTheTankOrTheFish)
+{
+  ASSERT_EQ(LoadFrom(DamagedFolder(0, true)), GFX_OK) << scene.Error();
+  EXPECT_FALSE(scene.FellBackToDefaultTank());
+  for (const char* mesh : {"FS.m8", "BS.m8", "FC.m8", "BC.m8"})
+    EXPECT_TRUE(scene.HasMesh(mesh)) << mesh;
+  EXPECT_GE(scene.World().FishList().size(), 7u);
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  for (int i = 0; i < 10; ++i) {
+    now += 20.0;
+    scene.Step(now / 1000.0, 0.02f);
+    scene.StepWorld();
+  }
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(false));
+  device->EndScene();
+  int counts[5] = {};
+  for (const SGfxDrawRecord& d : device->Draws()) {
+    ++counts[KindOf(d)];
+    if (KindOf(d) == DRAW_TANK) {
+      EXPECT_EQ(d.state.TextureId(0), 0u) << "a subset whose picture does not decode is drawn untextured";
+    }
+  }
+  EXPECT_EQ(counts[DRAW_BACKGROUND], 1);
+  EXPECT_GT(counts[DRAW_TANK], 0);
+  EXPECT_EQ(counts[DRAW_WATER], 0);
+  EXPECT_GE(counts[DRAW_FISH], int(scene.World().FishList().size()));
+  EXPECT_GT(scene.World().FishList().size(), 0u);
+}
+
+// A tank whose meshes do not load shows nothing (no sand for the camera to fit, so no fish either): it
+// counts as a tank that failed, and the default tank takes its place; the default one failing so ends
+// the program with its message.
+TEST_F(AquariumScene, TankWithoutSceneryCountsAsFailed)
+{
+  struct {
+    int tank;
+    bool loads;
+  } const cases[] = {{1, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tank);
+    scene.Lose();
+    scene.Unload();
+    system.Close();
+    ResetSettings(settings);
+    std::snprintf(settings.tankName, sizeof settings.tankName, "Tank%04d", c.tank);
+    const GfxResult hr = LoadFrom(DamagedFolder(c.tank, false));
+    if (!c.loads) {
+      EXPECT_TRUE(GfxFailed(hr));
+      EXPECT_EQ(scene.Error(), DEFAULT_TANK_ERROR);
+      continue;
+    }
+    ASSERT_EQ(hr, GFX_OK) << scene.Error();
+    EXPECT_TRUE(scene.FellBackToDefaultTank());
+    EXPECT_STREQ(settings.tankName, DEFAULT_TANK_NAME);
+    EXPECT_TRUE(scene.HasMesh("FS.m8"));
+    EXPECT_GE(scene.World().FishList().size(), 7u);
+  }
 }
 
 TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterFishThenBubbles)
@@ -216,6 +337,117 @@ TEST_F(AquariumScene, FishAreDrawnWhereTheWorldBentThem)
   }
 }
 
+// The body faces are drawn in the order the part deformers sorted them (the model's "-b" subsets), not
+// in the file's order.
+TEST_F(AquariumScene, FishBodyFacesAreDrawnInTheSortedOrder)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  const auto order = scene.World().DrawOrder();
+  ASSERT_FALSE(order.empty());
+  char name[16];
+  std::snprintf(name, sizeof name, "Fish%04d", int(order.front()->species));
+  CVmfPackage package;
+  ASSERT_TRUE(package.Open((Folder(true) / name).string(), 2));
+  const CDataBlock* x = package.Read("x");
+  ASSERT_NE(x, nullptr);
+  MeshModelData sorted, fileOrder;
+  ASSERT_TRUE(LoadMeshModelData(x->Data(), x->Size(), sorted));
+  fileOrder = sorted;
+  MeshBox box;
+  sorted.BoundingBox(box);
+  BuildBodyList(sorted, box);
+  ASSERT_NE(sorted.mesh.indices, fileOrder.mesh.indices) << "the sort must change this fish's order";
+
+  device->ClearLog();
+  ASSERT_TRUE(scene.Draw(false));
+  device->EndScene();
+  const SGfxDrawRecord* first = nullptr;
+  size_t compared = 0;
+  for (const SGfxDrawRecord& d : device->Draws()) {
+    if (KindOf(d) != DRAW_FISH)
+      continue;
+    if (!first)
+      first = &d;
+    if (d.state.streams[0].Id() != first->state.streams[0].Id())
+      continue;  // another species' model
+    ASSERT_LE(d.startIndex + d.indices.size(), sorted.mesh.indices.size());
+    for (size_t i = 0; i < d.indices.size(); ++i, ++compared)
+      ASSERT_EQ(d.indices[i], sorted.mesh.indices[d.startIndex + i]) << "index " << d.startIndex + i;
+  }
+  EXPECT_GT(compared, 0u);
+}
+
+// The settings dialog's tank list changes the tank of a running scene (restart 0): the old tank's
+// device objects go, the new tank's water, camera and light are made, and nothing is left over.
+TEST_F(AquariumScene, TankChangeWhileRunningRebuildsTheTanksDeviceObjects)
+{
+  // "Tank0001" with a light from the side and another background split than "Tank0000".
+  {
+    content::CTankComposer tank;
+    ASSERT_TRUE(content::ComposeTank(1, tank));
+    tank.settings[4] = 1.0f;
+    tank.settings[5] = -1.0f;
+    tank.settings[6] = 0.0f;
+    tank.settings[13] = 0.6f;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> members;
+    std::string error;
+    ASSERT_TRUE(tank.Members(members, error)) << error;
+    CVmfWriter writer;
+    for (auto& [name, bytes] : members)
+      ASSERT_TRUE(writer.Add(name, std::move(bytes), false, kContentFileTime)) << writer.LastError();
+    ASSERT_TRUE(writer.Write((Folder(true) / "Tank0001.vmf").string())) << writer.LastError();
+  }
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  const size_t objects = device->LiveObjectCount(), blocks = device->LiveStateBlockCount();
+  const Vec3 oldLight = scene.Tank().LightDirection();
+  const size_t fish = scene.World().FishList().size();
+
+  for (const char* name : {"Tank0001", "Tank0000"}) {
+    SCOPED_TRACE(name);
+    std::memset(settings.tankName, 0, sizeof settings.tankName);
+    std::memcpy(settings.tankName, name, std::strlen(name));
+    ASSERT_EQ(scene.LoadTank(640, 480, false, Windowed), GFX_OK) << scene.Error();
+    EXPECT_EQ(scene.World().FishList().size(), fish);  // the fish stay
+    const Vec3 light = scene.Tank().LightDirection();
+    if (std::strcmp(name, "Tank0001") == 0) {
+      ASSERT_NE(light.x, oldLight.x) << "the two tanks must light differently";
+    }
+    const SGfxLight& light0 = device->State().lights.at(0);
+    EXPECT_FLOAT_EQ(light0.Direction.x, light.x);
+    EXPECT_FLOAT_EQ(light0.Direction.y, light.y);
+    EXPECT_FLOAT_EQ(light0.Direction.z, light.z);
+    const SGfxMatrix view = device->State().Transform(GFX_TS_VIEW);
+    EXPECT_EQ(std::memcmp(view.m, scene.Tank().Camera().view.m, sizeof view.m), 0);
+
+    device->ClearLog();
+    ASSERT_TRUE(scene.Draw(false));
+    device->EndScene();
+    const CWaterSurface* surfaces[2] = {&scene.Tank().Layout().backWater, &scene.Tank().Layout().frontWater};
+    int water = 0;
+    for (const SGfxDrawRecord& d : device->Draws()) {
+      if (KindOf(d) == DRAW_BACKGROUND) {
+        // The quad's split row follows the tank's ratio (vertices 2 and 3 at the split height).
+        EXPECT_FLOAT_EQ(d.VertexFloat(2, 4), scene.Tank().BackgroundSplitHeight());
+      }
+      if (KindOf(d) != DRAW_WATER || water >= 2)
+        continue;
+      const auto& vertices = surfaces[water++]->Vertices();
+      ASSERT_EQ(d.vertexCount, vertices.size());
+      EXPECT_EQ(std::memcmp(d.vertices.data(), vertices.data(), d.vertices.size()), 0);
+    }
+    EXPECT_EQ(water, 2);
+    EXPECT_EQ(device->LiveStateBlockCount(), blocks);
+  }
+  // Back to the first tank: exactly as many objects as it had.
+  EXPECT_EQ(device->LiveObjectCount(), objects);
+  // Nothing of the default pool outlives Lose: the device can be reset.
+  scene.Lose();
+  SGfxPresentParameters pp = device->PresentParameters();
+  EXPECT_EQ(device->Reset(&pp), GFX_OK);
+}
+
 TEST_F(AquariumScene, DroppedFoodIsDrawnAtItsPellets)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
@@ -241,17 +473,28 @@ TEST_F(AquariumScene, DroppedFoodIsDrawnAtItsPellets)
   EXPECT_EQ(device->Draws().back().state.Transform(GFX_TS_WORLD).m[3][0], 0.0f);
 }
 
-TEST_F(AquariumScene, WireFrameLeavesOutTheWater)
+TEST_F(AquariumScene, WireFrameLeavesOutTheWaterAndEveryTexture)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
   ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  ASSERT_TRUE(scene.DropFood(0.0f, 0.0f));  // the pellets are drawn too
   device->ClearLog();
   ASSERT_TRUE(scene.Draw(true));
   device->EndScene();
+  int counts[5] = {};
   for (const SGfxDrawRecord& d : device->Draws()) {
+    ++counts[KindOf(d)];
     EXPECT_NE(KindOf(d), DRAW_WATER);
     EXPECT_EQ(d.state.renderStates[GFX_RS_FILLMODE], uint32_t(GFX_FILL_WIREFRAME));
+    EXPECT_EQ(d.state.TextureId(0), 0u) << "draw of kind " << KindOf(d) << " textured on stage 0";
+    EXPECT_EQ(d.state.TextureId(1), 0u) << "draw of kind " << KindOf(d) << " textured on stage 1";
   }
+  EXPECT_GT(counts[DRAW_TANK], 0);
+  EXPECT_GT(counts[DRAW_FISH], 0);
+  for (const SGfxCall& call : device->Calls())
+    if (call.op == GFXCALL_SETTEXTURE) {
+      EXPECT_EQ(call.args[1], 0u) << "a texture set on stage " << call.args[0] << " in wire frame";
+    }
 }
 
 TEST_F(AquariumScene, StepMorphsTheBackgroundAndMovesTheBubbles)
@@ -464,3 +707,86 @@ TEST_F(AquariumScene, ReloadFromSettingsRepopulates)
 }
 
 }  // namespace
+
+#ifdef __linux__
+namespace {
+
+// Every opening of a file in one folder from now on, by any process, counted per file name (the
+// kernel queues the events as the files open, so reading them after the fact misses none).
+class COpenWatch {
+ public:
+  explicit COpenWatch(const fs::path& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+  {
+    EXPECT_GE(m_fd, 0);
+    EXPECT_GE(inotify_add_watch(m_fd, folder.c_str(), IN_OPEN), 0);
+  }
+  ~COpenWatch() { close(m_fd); }
+  COpenWatch(const COpenWatch&) = delete;
+  COpenWatch& operator=(const COpenWatch&) = delete;
+
+  std::map<std::string, int> Opened()
+  {
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t length = read(m_fd, buffer, sizeof buffer);
+      if (length <= 0)
+        break;
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0)
+          ++m_opened[event->name];
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    }
+    return m_opened;
+  }
+
+ private:
+  int m_fd;
+  std::map<std::string, int> m_opened;
+};
+
+// The catalogue is built once at start-up: a new device (after the screen saver's password check, or
+// the fall-back to the reference device) loads the tank and its fish again, but opens only the
+// packages of the species in the slots, not every installed fish package.
+TEST_F(AquariumScene, NewDeviceOpensOnlyTheFishPackagesOfTheSlots)
+{
+  // A copy of the folder of the test's own, so that no other test's opens are counted.
+  const fs::path dir = UniqueTempName("lr_aquarium_opens_");
+  fs::copy(Folder(true), dir, fs::copy_options::recursive);
+  ASSERT_EQ(LoadFrom(dir), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  std::set<std::string> slotPackages;
+  for (int32_t slot : settings.fishSlots) {
+    if (slot == FISH_SLOT_EMPTY || slot == FISH_SLOT_RANDOM)
+      continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "Fish%04d.vmf", int(slot));
+    slotPackages.insert(name);
+  }
+  ASSERT_FALSE(slotPackages.empty());
+  ASSERT_GT(catalogue.size(), slotPackages.size());
+
+  COpenWatch watch(dir);
+  scene.Lose();
+  scene.Unload();
+  SGfxCaps caps{};
+  device->GetDeviceCaps(&caps);
+  ASSERT_EQ(scene.Load(device.Get(), caps, 640, 480, Windowed), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  std::set<std::string> fishOpened;
+  for (const auto& [name, count] : watch.Opened())
+    if (name.rfind("Fish", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".vmf")
+      fishOpened.insert(name);
+  EXPECT_EQ(fishOpened, slotPackages);
+  EXPECT_FALSE(scene.World().FishList().empty());
+
+  scene.Lose();
+  scene.Unload();
+  system.Close();
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+}  // namespace
+#endif

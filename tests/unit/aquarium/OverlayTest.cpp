@@ -8,6 +8,9 @@
 #include <string>
 
 #include "content/system/SystemPackage.h"
+#include "package/DataBlock.h"
+#include "package/image/Image.h"
+#include "package/image/ImageDecode.h"
 #include "package/text/FixedFontRasterizer.h"
 #include "scene/CommandTable.h"
 #include "scene/HelpText.h"
@@ -122,7 +125,8 @@ TEST_F(OverlayTest, LoadsTheToolBarTextureTheSheetAndBothTexts)
   EXPECT_EQ(desc.Width, 256u);
   EXPECT_EQ(desc.Height, 128u);  // the bar over the highlighted bar
   EXPECT_STREQ(overlay.CursorLayout().member, "CursorS.bmp");
-  EXPECT_FALSE(overlay.CursorSheet().pixels.empty());
+  ASSERT_NE(overlay.CursorSheet().Surface(), nullptr);
+  EXPECT_EQ(overlay.CursorSheet().Format(), GFX_FMT_A8R8G8B8);
   // The status glyphs and the help text's own characters.
   EXPECT_GT(overlay.Status().PageCount(), 0u);
   EXPECT_GT(overlay.Help().PageCount(), 0u);
@@ -284,8 +288,13 @@ TEST_F(OverlayTest, PointerImageFromTheSheetOfWindowAndFullScreen)
     EXPECT_EQ(desc.Width, s.surface);
     EXPECT_EQ(desc.Height, s.surface);
     EXPECT_EQ(device->Cursor().image.Id(), CRecordingDevice::IdOf(image));
-    // The cat paw's cell (column 2, row 0), red transparent, the rest of the surface empty.
-    const CImage& sheet = overlay.CursorSheet();
+    // The cat paw's cell (column 2, row 0) of the sheet as stored, red transparent, the rest of the
+    // surface empty.
+    const CDataBlock* bytes = system.Read(overlay.CursorLayout().member);
+    ASSERT_NE(bytes, nullptr);
+    CImage sheet;
+    ASSERT_TRUE(DecodeImage(bytes->Data(), bytes->Size(), sheet));
+    system.Release();
     EXPECT_EQ(sheet.width, 5 * s.cell);
     for (uint32_t y = 0; y < s.surface; y += 3)
       for (uint32_t x = 0; x < s.surface; x += 3) {

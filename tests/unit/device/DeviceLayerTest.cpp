@@ -5,6 +5,7 @@
 
 #include "app/device/DeviceLayer.h"
 #include "app/device/FrameworkError.h"
+#include "package/texture/TextureManager.h"
 #include "platform/gfx/RecordingSystem.h"
 
 namespace {
@@ -48,6 +49,11 @@ class CFakeHost final : public IDeviceHost {
     device = &d;
     createdFormat = format;
   }
+  // Like the aquarium: the texture manager's table for the adapter format in use.
+  GfxResult DeviceFormats(IGfxDevice& d, GfxFormat adapterFormat) override {
+    formatsFor.push_back(adapterFormat);
+    return textures.SetupFormats(system, 0, GFX_DEVTYPE_HAL, adapterFormat, &d);
+  }
   void DeviceReset(bool fullScreen) override { log.push_back(fullScreen ? "ResetFull" : "ResetWindow"); }
   void DeviceReady() override { log.push_back("Ready"); }
 
@@ -63,12 +69,16 @@ class CFakeHost final : public IDeviceHost {
   bool leakOnLose = false;
   GfxFormat createdFormat = GFX_FMT_UNKNOWN;
   uint32_t clientWidth = 400, clientHeight = 300;
+  IGfxSystem* system = nullptr;  // not owned
+  CTextureManager textures;
+  std::vector<GfxFormat> formatsFor;  // the adapter formats DeviceFormats was given, in order
 };
 
 class DeviceLayerTest : public ::testing::Test {
  protected:
   void Start(bool fullScreen, SGfxSystemDesc desc = Typical()) {
     system = CGfxPtr<CRecordingSystem>(new CRecordingSystem(std::move(desc)));
+    host.system = system.Get();
     ASSERT_EQ(list.Build(*system, {}, AquariumCheck), GFX_OK);
     GfxResult warning = GFX_OK;
     ASSERT_EQ(list.ChooseInitialDevice(0, fullScreen, &warning), GFX_OK);
@@ -82,6 +92,7 @@ class DeviceLayerTest : public ::testing::Test {
   CRecordingDevice& Device() { return *system->LastDevice(); }
   void TearDown() override {
     if (layer) layer->ReleaseDevice();
+    host.textures.ForgetDevice();
   }
 
   CGfxPtr<CRecordingSystem> system;
@@ -150,6 +161,7 @@ TEST_F(DeviceLayerTest, CreationFailuresAreReturned) {
 
   CFakeHost failing;
   failing.loadResult = D3DAPPERR_MEDIANOTFOUND;
+  failing.system = system.Get();
   CDeviceLayer other(*system, list, failing);
   EXPECT_EQ(other.CreateDevice(), D3DAPPERR_MEDIANOTFOUND);
   EXPECT_FALSE(other.Ready());
@@ -271,15 +283,27 @@ TEST_F(DeviceLayerTest, SwitchIgnoredWithoutAReadyDevice) {
   EXPECT_EQ(system->CreateDeviceCalls().size(), 0u);
 }
 
-TEST_F(DeviceLayerTest, WindowRefusedForAFullScreenOnlyDevice) {
+// Key F on a device that cannot render into a window: the switch is refused like a failed one, so
+// the program stays in full screen with the previous parameters instead of ending. The caller may
+// have restyled the window for the switch already; the full-screen style is applied again.
+TEST_F(DeviceLayerTest, WindowRefusedForAFullScreenOnlyDeviceKeepsFullScreen) {
   SGfxSystemDesc desc = Typical();
   desc.adapters[0].hal.caps.Caps2 = 0;
   desc.adapters[0].ref.present = false;
   Start(true, desc);
   ASSERT_EQ(layer->CreateDevice(), GFX_OK);
-  EXPECT_EQ(layer->SwitchMode(true, 0, 0, 0), D3DAPPERR_NOWINDOWEDHAL);
+  const SGfxPresentParameters before = Device().PresentParameters();
+  const size_t resets = Device().CountCalls(GFXCALL_RESET);
+  host.log.clear();
+  EXPECT_EQ(layer->SwitchMode(true, 0, 0, 0), DEVICE_S_RESTORED);
+  EXPECT_FALSE(GfxFailed(DEVICE_S_RESTORED));
   EXPECT_FALSE(layer->Windowed());
   EXPECT_TRUE(layer->Ready());
+  EXPECT_EQ(host.Log(), "StyleFull");
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets);
+  EXPECT_EQ(Device().PresentParameters().Windowed, before.Windowed);
+  EXPECT_EQ(Device().PresentParameters().BackBufferWidth, before.BackBufferWidth);
+  EXPECT_EQ(Device().PresentParameters().BackBufferHeight, before.BackBufferHeight);
 }
 
 TEST_F(DeviceLayerTest, ReleaseReportsLeftOverReferences) {
@@ -324,6 +348,45 @@ TEST_F(DeviceLayerTest, NoReferenceDeviceToFallBackTo) {
   ASSERT_EQ(layer->CreateDevice(), GFX_OK);
   EXPECT_EQ(layer->FallBackToReference(), D3DAPPERR_NOCOMPATIBLEDEVICES);
   EXPECT_NE(layer->Device(), nullptr);  // the hardware device stays
+}
+
+}  // namespace
+
+namespace {
+
+// A card whose 16-bit full-screen mode offers only 16-bit textures while its 32-bit desktop offers
+// 32-bit ones: the texture table follows every creation and reset.
+TEST_F(DeviceLayerTest, TextureFormatsFollowEachResetAndSwitch) {
+  SGfxSystemDesc desc = Typical();
+  desc.adapters[0].hal.textureFormatsFor[GFX_FMT_R5G6B5] = {GFX_FMT_R5G6B5, GFX_FMT_A4R4G4B4};
+  Start(false, desc);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  const struct {
+    const char* step;
+    bool windowed;
+    uint32_t width, height, bits;
+    GfxFormat adapterFormat;
+    uint32_t opaque, eightBitAlpha;
+  } steps[] = {
+      {"to full screen 16", false, 800, 600, 16, GFX_FMT_R5G6B5, GFX_FMT_R5G6B5, GFX_FMT_A4R4G4B4},
+      {"to full screen 32", false, 800, 600, 32, GFX_FMT_X8R8G8B8, GFX_FMT_X8R8G8B8, GFX_FMT_A8R8G8B8},
+      {"back to 16", false, 640, 480, 16, GFX_FMT_R5G6B5, GFX_FMT_R5G6B5, GFX_FMT_A4R4G4B4},
+      {"to the window", true, 0, 0, 0, GFX_FMT_X8R8G8B8, GFX_FMT_X8R8G8B8, GFX_FMT_A8R8G8B8},
+  };
+  EXPECT_EQ(host.formatsFor, std::vector<GfxFormat>{GFX_FMT_X8R8G8B8});
+  EXPECT_EQ(host.textures.Formats().opaque, uint32_t(GFX_FMT_X8R8G8B8));
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    host.formatsFor.clear();
+    ASSERT_EQ(layer->SwitchMode(s.windowed, s.width, s.height, s.bits), GFX_OK);
+    EXPECT_EQ(host.formatsFor, std::vector<GfxFormat>{s.adapterFormat});
+    EXPECT_EQ(host.textures.Formats().opaque, s.opaque);
+    EXPECT_EQ(host.textures.Formats().eightBitAlpha, s.eightBitAlpha);
+  }
+  // A reset of the same mode (a window resized) asks again.
+  host.formatsFor.clear();
+  ASSERT_EQ(layer->Resize(440, 330), GFX_OK);
+  EXPECT_EQ(host.formatsFor, std::vector<GfxFormat>{GFX_FMT_X8R8G8B8});
 }
 
 }  // namespace

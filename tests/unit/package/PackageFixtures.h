@@ -3,6 +3,7 @@
 #include "content/vmf/VmfWriter.h"
 #include "package/Path.h"
 #include "platform/FileSystem.h"
+#include "tests/unit/UniqueTempName.h"
 
 #include <gtest/gtest.h>
 
@@ -106,11 +107,7 @@ class CScratchFolder {
 public:
     explicit CScratchFolder(const std::string& tag)
     {
-        std::string base = ::testing::TempDir();
-        if (!base.empty() && base.back() != '/' && base.back() != '\\')
-            base += '/';
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = base + "lr_pkg_" + tag + "_" + (info ? info->name() : "x");
+        m_path = UniqueTempName("lr_pkg_" + tag + "_");
         Wipe();
         EXPECT_TRUE(MakeFolder(m_path));
     }

@@ -234,6 +234,44 @@ TEST_F(ControllerTest, ToolBarByRightButtonAndEnter)
   EXPECT_TRUE(host.log.empty());
 }
 
+// A switch between window and full screen changes the client size under the bar: the bar is reset
+// (hidden, no drag) and pops up again within the new size.
+TEST_F(ControllerTest, DisplaySwitchResetsTheToolBar)
+{
+  const struct {
+    const char* name;
+    bool fullScreen;
+    int command;
+    const char* hostCall;
+  } cases[] = {
+      {"F in a window", false, CMD_TOGGLE_FULLSCREEN, "toggle"},
+      {"F in full screen", true, CMD_TOGGLE_FULLSCREEN, "toggle"},
+      {"windowed first", true, CMD_SAVE_SETTINGS, "to window"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    host = FakeHost{};
+    host.fullScreen = k.fullScreen;
+    CSceneController& c = Make();
+    c.OnMouseMove(700, 550);
+    c.OnRightButtonDown(700, 550, false);
+    c.OnLeftButtonDown(c.ToolBar().CentreX() - 100, c.ToolBar().CentreY());  // the bar's handle: dragging
+    ASSERT_TRUE(c.ToolBar().Dragging());
+    c.OnCommand(k.command);
+    EXPECT_TRUE(host.Logged(k.hostCall));
+    c.SetClientSize(320, 240);
+    EXPECT_FALSE(c.ToolBar().Visible());
+    EXPECT_FALSE(c.ToolBar().Dragging());
+    EXPECT_EQ(c.ToolBar().Hovered(), TOOLITEM_NONE);
+    EXPECT_EQ(host.cell.column, CursorCellFor(TOOLMODE_HAND, settings.handCursor, false, true).column);
+    c.OnLeftButtonUp();
+    c.OnCommand(CMD_TOOLBAR);  // at the last mouse position, outside the new client area
+    ASSERT_TRUE(c.ToolBar().Visible());
+    EXPECT_EQ(c.ToolBar().CentreX(), 320 - TOOLBAR_MARGIN_X);
+    EXPECT_EQ(c.ToolBar().CentreY(), 240 - TOOLBAR_MARGIN_Y);
+  }
+}
+
 TEST_F(ControllerTest, DesktopContextMenuWithCtrl)
 {
   CSceneController& c = Make(Desktop);

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "scene/FishPackages.h"
 
+#include "tests/unit/UniqueTempName.h"
 namespace {
 
 class FishPackagesTest : public ::testing::Test {
@@ -15,10 +16,7 @@ class FishPackagesTest : public ::testing::Test {
   void SetUp() override
   {
     ResetSettings(settings);
-    std::string base = ::testing::TempDir();
-    if (!base.empty() && base.back() != '/' && base.back() != '\\')
-      base += '/';
-    folder = base + "lr_scene_fish_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = UniqueTempName("lr_scene_fish_");
     MakeFolder(folder);
   }
   void TearDown() override

@@ -9,16 +9,14 @@
 #include "platform/FileSystem.h"
 #include "scene/TankInfo.h"
 
+#include "tests/unit/UniqueTempName.h"
 namespace {
 
 class TankInfoTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    std::string base = ::testing::TempDir();
-    if (!base.empty() && base.back() != '/' && base.back() != '\\')
-      base += '/';
-    folder = base + "lr_scene_tankinfo_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = UniqueTempName("lr_scene_tankinfo_");
     MakeFolder(folder);
   }
   void TearDown() override

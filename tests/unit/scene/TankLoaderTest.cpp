@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "scene/TankLoader.h"
 
+#include "tests/unit/UniqueTempName.h"
 namespace {
 
 class TankLoaderTest : public ::testing::Test {
@@ -17,10 +18,7 @@ class TankLoaderTest : public ::testing::Test {
   void SetUp() override
   {
     ResetSettings(settings);
-    std::string base = ::testing::TempDir();
-    if (!base.empty() && base.back() != '/' && base.back() != '\\')
-      base += '/';
-    folder = base + "lr_scene_tanks_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = UniqueTempName("lr_scene_tanks_");
     MakeFolder(folder);
   }
   void TearDown() override

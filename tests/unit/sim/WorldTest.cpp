@@ -129,6 +129,31 @@ TEST(FoodManager, PelletsSinkAndLeaveAtTheFloorOrAnObstacle)
   EXPECT_EQ(food.BittenCount(), 0u);
 }
 
+// The wobble noise is seeded from the world's millisecond clock at the first drop: feedings at other
+// times wobble otherwise, and the program generator then runs on from that seed, not from a constant.
+TEST(FoodManager, WobbleAndLaterDrawsFollowTheClockAtTheFirstDrop)
+{
+  struct Feeding {
+    std::vector<float> wobble;
+    int nextDraw;
+  };
+  auto feed = [](double laterMs) {
+    FoodFixture f;
+    f.time.ms += laterMs;
+    CFoodManager& food = f.world.Food();
+    food.SetModel(&f.model, 3);
+    EXPECT_TRUE(food.Drop({0, 50, 0}));
+    const float* w = food.WobbleTable();
+    EXPECT_NE(w, nullptr);
+    return Feeding{w ? std::vector<float>(w, w + 256) : std::vector<float>(), Rand()};
+  };
+  const Feeding a = feed(0), b = feed(0), later = feed(7919);
+  EXPECT_EQ(a.wobble, b.wobble);
+  EXPECT_EQ(a.nextDraw, b.nextDraw);
+  EXPECT_NE(a.wobble, later.wobble);
+  EXPECT_NE(a.nextDraw, later.nextDraw);
+}
+
 TEST(FoodManager, BittenCountCountsEachBittenPelletOnce)
 {
   FoodFixture f;

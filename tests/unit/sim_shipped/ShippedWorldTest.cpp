@@ -225,7 +225,8 @@ RunHash HashFish(const CFishWorld& world)
 
 // A seeded run over the generated world (art-independent) must repeat bit for bit: hungry fish, two
 // drops of food, 20 s. The figures were taken from the simulation as it stands; an optimisation that
-// changes them changed behaviour.
+// changes them changed behaviour. (The first drop reseeds the generator from the world's clock, which
+// this world moves by hand, so the drops are part of what repeats.)
 RunHash SyntheticRun(unsigned seed)
 {
   synthetic::World w(seed);
@@ -256,8 +257,8 @@ TEST(SyntheticWorld, SeededRunRepeatsExactly)
   const RunHash h = SyntheticRun(2024);
   std::printf("frames %016llx meshes %016llx\n", static_cast<unsigned long long>(h.frames),
               static_cast<unsigned long long>(h.meshes));
-  EXPECT_EQ(h.frames, 0x30a3f57d451c0e41ull);
-  EXPECT_EQ(h.meshes, 0xdab83c30623d92b6ull);
+  EXPECT_EQ(h.frames, 0x86ee42965f12616bull);
+  EXPECT_EQ(h.meshes, 0x09ac2fb8e244d5b5ull);
   // Another seed gives another run (the hash sees the fish at all).
   EXPECT_FALSE(SyntheticRun(2025) == h);
 }

@@ -21,6 +21,46 @@ uint32_t Pixel32(IGfxSurface* surface, uint32_t x, uint32_t y)
   return v;
 }
 
+// A cell of a sheet into the corner of a cursor surface: what lies outside the sheet, and the rest of
+// the surface, stays transparent.
+TEST(CursorSurface, CopyCellIntoTheCorner)
+{
+  auto device = MakeDevice();
+  // A 10 x 4 sheet, pixel value 0x80000000 | x << 8 | y.
+  const uint32_t w = 10, h = 4;
+  std::vector<uint32_t> pixels(w * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      pixels[y * w + x] = 0x80000000u | x << 8 | y;
+  CCursorSurface sheet;
+  ASSERT_EQ(sheet.FromArgb(device.Get(), w, h, pixels), GFX_OK);
+  const struct {
+    uint32_t x, y, cell, size;
+  } cases[] = {
+      {2, 0, 2, 3},  // inside: 2 x 2 of a 3 x 3 surface
+      {8, 2, 2, 3},  // the sheet's last cell
+      {9, 3, 2, 3},  // half beyond the right and bottom edges
+      {10, 4, 2, 3}, // wholly beyond
+      {0, 0, 4, 2},  // a cell larger than the surface
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " cell " << c.cell << " surface " << c.size);
+    CCursorSurface image;
+    ASSERT_EQ(image.CopyCell(device.Get(), sheet, c.x, c.y, c.cell, c.cell, c.size), GFX_OK);
+    EXPECT_EQ(image.Width(), c.size);
+    EXPECT_EQ(image.Format(), GFX_FMT_A8R8G8B8);
+    for (uint32_t y = 0; y < c.size; ++y)
+      for (uint32_t x = 0; x < c.size; ++x) {
+        const uint32_t sx = c.x + x, sy = c.y + y;
+        const bool onSheet = x < c.cell && y < c.cell && sx < w && sy < h;
+        EXPECT_EQ(Pixel32(image.Surface(), x, y), onSheet ? pixels[sy * w + sx] : 0u) << x << "," << y;
+      }
+  }
+  CCursorSurface none;
+  CCursorSurface image;
+  EXPECT_EQ(image.CopyCell(device.Get(), none, 0, 0, 2, 2, 2), GFX_E_INVALIDCALL);
+}
+
 TEST(CursorSurface, LoadSurfaceKeysIntoA8R8G8B8)
 {
   auto device = MakeDevice();

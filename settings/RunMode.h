@@ -1,5 +1,6 @@
 #pragma once
-// The six ways Lumareef.scr runs. Other parts compare against these numbers, so they are fixed.
+// The six ways Lumareef.scr runs, shared by the shell, the scene and the dialog (so it lives below
+// all of them). Other parts compare against these numbers, so they are fixed.
 enum RunMode : int {
   Config = 0,         // settings dialog in this process, no aquarium window
   Preview = 1,        // screen-saver preview, child of the window given on the command line
