@@ -121,16 +121,7 @@ class AquariumScene : public ::testing::Test {
     EXPECT_EQ(device->LiveObjectCount(), 0u);
     EXPECT_EQ(device->LiveStateBlockCount(), 0u);
   }
-  GfxResult Load(bool withTank)
-  {
-    const std::string folder = Folder(withTank).string() + "/";
-    EXPECT_TRUE(system.Open(folder + "System", 2));
-    scene.SetSources(folder, &system);
-    StartUpCatalogue(folder);
-    SGfxCaps caps{};
-    device->GetDeviceCaps(&caps);
-    return scene.Load(device.Get(), caps, 640, 480, Windowed);
-  }
+  GfxResult Load(bool withTank) { return LoadFrom(Folder(withTank)); }
 
   GfxResult LoadFrom(const fs::path& dir)
   {
