@@ -33,6 +33,25 @@ struct StbFormat
 
 const StbFormat kPng = {ImageFileType::Png, "not a PNG file", "corrupt PNG", "truncated PNG"};
 
+// stb grows its buffer for the image data to whatever a chunk's length field says before it reads
+// the chunk, so one damaged length could ask for gigabytes. Every chunk must fit in the file (the
+// last one's checksum may be cut off: stb takes a file whose end chunk is missing).
+bool PngChunksFit(const uint8_t* data, size_t size)
+{
+  size_t pos = 8; // after the signature
+  while (size - pos >= 8) {
+    const uint32_t length = (uint32_t(data[pos]) << 24) | (uint32_t(data[pos + 1]) << 16) |
+                            (uint32_t(data[pos + 2]) << 8) | uint32_t(data[pos + 3]);
+    if (length > size - pos - 8)
+      return false;
+    pos += 8 + size_t(length);
+    if (size - pos < 4)
+      break;
+    pos += 4;
+  }
+  return true;
+}
+
 bool DecodeWithStb(const uint8_t* data, size_t size, const StbFormat& f, CImage& image, const char** reason)
 {
   image = CImage{};
@@ -41,6 +60,8 @@ bool DecodeWithStb(const uint8_t* data, size_t size, const StbFormat& f, CImage&
   // stb takes an int length; no picture of ours comes near 2 GiB.
   if (size > 0x7FFFFFFFu)
     return ImageFail(reason, f.corrupt);
+  if (f.type == ImageFileType::Png && !PngChunksFit(data, size))
+    return ImageFail(reason, f.truncated);
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &w, &h, &channels))

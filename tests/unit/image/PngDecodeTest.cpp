@@ -91,6 +91,13 @@ TEST(PngDecode, RefusesBadFiles)
   tooWide.w = 20000;
   fixture::PngParts badDepth = small;
   badDepth.depth = 3;
+  // A data chunk whose length field claims nearly 2 GiB: refused before anything is allocated for it.
+  auto longChunk = fixture::Png(small);
+  const std::string bytes(longChunk.begin(), longChunk.end());
+  const size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  longChunk[idat - 4] = 0x7F;
+  longChunk[idat - 3] = longChunk[idat - 2] = longChunk[idat - 1] = 0xFF;
   const std::vector<uint8_t> bmp = {'B', 'M', 0, 0};
   struct Case
   {
@@ -100,10 +107,11 @@ TEST(PngDecode, RefusesBadFiles)
     const char* reason;
   } cases[] = {
       {"PNG reader, BMP bytes", DecodePng, bmp, "not a PNG file"},
-      {"PNG cut in the data", DecodePng, cutPng, "corrupt PNG"},
+      {"PNG cut in the data", DecodePng, cutPng, "truncated PNG"},
       {"PNG huge size, little data", DecodePng, fixture::Png(huge), "truncated PNG"},
       {"PNG too wide", DecodePng, fixture::Png(tooWide), "corrupt PNG"},
       {"PNG 3-bit depth", DecodePng, fixture::Png(badDepth), "corrupt PNG"},
+      {"PNG chunk longer than the file", DecodePng, longChunk, "truncated PNG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
