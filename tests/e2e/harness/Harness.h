@@ -137,7 +137,8 @@ HWND WaitForWindow(const char* className, const char* title, DWORD milliseconds,
 bool WaitForWindowGone(HWND window, DWORD milliseconds);
 DWORD WindowProcessId(HWND window);
 bool CloseAllWindows(const char* className, const char* title, DWORD milliseconds);
-// The longest text of a message box's static controls: the message itself.
+// The longest text of a message box's static controls: the message itself (waiting up to 5 s for
+// a box that is still being built to have one).
 std::string MessageBoxText(HWND box);
 
 bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -194,17 +194,23 @@ bool BringToForeground(HWND window)
 
 std::string MessageBoxText(HWND box)
 {
-  std::string text;
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char className[32] = {}, buffer[1024] = {};
-    GetClassNameA(child, className, sizeof className);
-    if (lstrcmpiA(className, "Static") != 0)
-      continue;
-    GetWindowTextA(child, buffer, sizeof buffer);
-    if (std::string(buffer).size() > text.size())
-      text = buffer;
+  // The box's window can be found before its text control exists: give it a few seconds.
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  for (;;) {
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      char className[32] = {}, buffer[1024] = {};
+      GetClassNameA(child, className, sizeof className);
+      if (lstrcmpiA(className, "Static") != 0)
+        continue;
+      GetWindowTextA(child, buffer, sizeof buffer);
+      if (std::string(buffer).size() > text.size())
+        text = buffer;
+    }
+    if (!text.empty() || !IsWindow(box) || GetTickCount64() >= deadline)
+      return text;
+    Sleep(50);
   }
-  return text;
 }
 
 } // namespace e2e
