@@ -6,7 +6,9 @@
 // BMP: 1, 4, 8, 16, 24 and 32 bits, uncompressed (BI_RGB), bottom-up or top-down; must start with "BM".
 //      32-bit pixels count as X8R8G8B8 (the fourth byte is not alpha), palette images as P8.
 // TGA: true colour (type 2) and its RLE form (type 10), 16, 24 and 32 bits, either origin.
-// DDS: DXT1 to DXT5 and uncompressed RGB(A) masks of 16, 24 and 32 bits; the top level of a 2D texture.
+// DDS: DXT1 to DXT5 (DXT2 and DXT4 un-premultiplied and reported as A8R8G8B8), uncompressed RGB(A) masks
+//      of 16, 24 and 32 bits, luminance (L8, A8L8, A4L4) and alpha only (A8), and the DX10 header for the
+//      DXGI formats with a Direct3D 8 twin; the top level of a 2D texture.
 // PNG: every colour type and depth (through stb_image); A8R8G8B8 when the file holds alpha (an alpha
 //      channel or a transparency chunk), else X8R8G8B8.
 // JPEG is recognised and refused by name: the system's stb_image JPEG reader is not safe on damaged

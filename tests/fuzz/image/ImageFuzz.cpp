@@ -24,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   bool ok = DecodePng(data, size, image, &reason);
 #else
   bool ok = DecodeDds(data, size, image, &reason);
+  // The stored blocks must lie inside the input whenever they are offered (legacy or DX10 header).
+  const uint8_t* blocks = nullptr;
+  size_t length = 0;
+  if (DdsTopLevelBlocks(data, size, &blocks, &length) && (!ok || blocks < data || length > size - (blocks - data)))
+    __builtin_trap();
 #endif
   // Keep each run quick: the texture path resamples, so only small pictures go on.
   if (ok && image.pixels.size() <= 4096) {
