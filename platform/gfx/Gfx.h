@@ -126,6 +126,9 @@ class IGfxDevice : public IGfxUnknown {
   virtual GfxResult ApplyStateBlock(uint32_t token) = 0;
   virtual GfxResult CaptureStateBlock(uint32_t token) = 0;
   virtual GfxResult DeleteStateBlock(uint32_t token) = 0;
+  // Whether the device can draw with the current texture-stage states and textures, and in how many
+  // passes; fails (GFX_E_TOOMANYOPERATIONS, GFX_E_UNSUPPORTED...) when it cannot.
+  virtual GfxResult ValidateDevice(uint32_t* passes) = 0;
 
   // Drawing (between BeginScene and EndScene).
   virtual GfxResult DrawPrimitive(GfxPrimitiveType type, uint32_t startVertex, uint32_t count) = 0;

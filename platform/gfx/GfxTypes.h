@@ -22,6 +22,15 @@ constexpr GfxResult GFX_E_OUTOFMEMORY = GfxCode(0x8007000E);
 constexpr GfxResult GFX_E_INVALIDARG = GfxCode(0x80070057);
 constexpr GfxResult GFX_E_OUTOFVIDEOMEMORY = GfxCode(0x8876017C);
 constexpr GfxResult GFX_E_WRONGTEXTUREFORMAT = GfxCode(0x88760818);
+// ValidateDevice's refusals: a stage's colour or alpha operation or argument the device lacks, more
+// stages than it can blend in one pass, a filter it does not support.
+constexpr GfxResult GFX_E_UNSUPPORTEDCOLOROPERATION = GfxCode(0x88760819);
+constexpr GfxResult GFX_E_UNSUPPORTEDCOLORARG = GfxCode(0x8876081A);
+constexpr GfxResult GFX_E_UNSUPPORTEDALPHAOPERATION = GfxCode(0x8876081B);
+constexpr GfxResult GFX_E_UNSUPPORTEDALPHAARG = GfxCode(0x8876081C);
+constexpr GfxResult GFX_E_TOOMANYOPERATIONS = GfxCode(0x8876081D);
+constexpr GfxResult GFX_E_CONFLICTINGTEXTUREFILTER = GfxCode(0x8876081E);
+constexpr GfxResult GFX_E_UNSUPPORTEDFACTORVALUE = GfxCode(0x8876081F);
 constexpr GfxResult GFX_E_NOTFOUND = GfxCode(0x88760866);
 constexpr GfxResult GFX_E_MOREDATA = GfxCode(0x88760867);
 constexpr GfxResult GFX_E_DEVICELOST = GfxCode(0x88760868);

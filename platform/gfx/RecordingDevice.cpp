@@ -1004,6 +1004,15 @@ GfxResult CRecordingDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t coun
   return Log(GFXCALL_DRAWPRIMITIVEUP, GFX_OK, args);
 }
 
+GfxResult CRecordingDevice::ValidateDevice(uint32_t* passes) {
+  if (!passes) return Log(GFXCALL_VALIDATEDEVICE, GFX_E_INVALIDCALL, {});
+  GfxResult r = m_validate;
+  Failing(GFXCALL_VALIDATEDEVICE, &r);
+  // Direct3D 8 reports no passes when the states cannot be drawn.
+  *passes = GfxSucceeded(r) ? 1 : 0;
+  return Log(GFXCALL_VALIDATEDEVICE, r, {*passes});
+}
+
 const char* GfxCallName(EGfxCall op) {
   static const char* const kNames[GFXCALL_COUNT] = {
       "TestCooperativeLevel", "GetAvailableTextureMem", "GetDeviceCaps", "GetDisplayMode", "Reset", "Present",
@@ -1013,7 +1022,7 @@ const char* GfxCallName(EGfxCall op) {
       "SetTransform", "GetTransform", "SetMaterial", "SetLight", "LightEnable", "SetViewport", "GetViewport",
       "SetVertexShader", "SetStreamSource", "SetIndices", "BeginStateBlock", "EndStateBlock", "ApplyStateBlock",
       "CaptureStateBlock", "DeleteStateBlock", "DrawPrimitive", "DrawIndexedPrimitive", "DrawPrimitiveUP",
-      "VertexBuffer::Lock", "VertexBuffer::Unlock", "IndexBuffer::Lock", "IndexBuffer::Unlock",
+      "ValidateDevice", "VertexBuffer::Lock", "VertexBuffer::Unlock", "IndexBuffer::Lock", "IndexBuffer::Unlock",
       "Texture::LockRect", "Texture::UnlockRect", "Surface::LockRect", "Surface::UnlockRect"};
   return op < GFXCALL_COUNT ? kNames[op] : "?";
 }

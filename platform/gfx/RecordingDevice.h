@@ -69,6 +69,7 @@ enum EGfxCall : uint32_t {
   GFXCALL_DRAWPRIMITIVE,
   GFXCALL_DRAWINDEXEDPRIMITIVE,
   GFXCALL_DRAWPRIMITIVEUP,
+  GFXCALL_VALIDATEDEVICE,
   // Resource operations are logged by the device that made the resource.
   GFXCALL_VB_LOCK,
   GFXCALL_VB_UNLOCK,
@@ -209,6 +210,7 @@ class CRecordingDevice final : public IGfxDevice {
   GfxResult ApplyStateBlock(uint32_t token) override;
   GfxResult CaptureStateBlock(uint32_t token) override;
   GfxResult DeleteStateBlock(uint32_t token) override;
+  GfxResult ValidateDevice(uint32_t* passes) override;
   GfxResult DrawPrimitive(GfxPrimitiveType type, uint32_t startVertex, uint32_t count) override;
   GfxResult DrawIndexedPrimitive(GfxPrimitiveType type, uint32_t minIndex, uint32_t numVertices,
                                  uint32_t startIndex, uint32_t count) override;
@@ -222,6 +224,9 @@ class CRecordingDevice final : public IGfxDevice {
   // The next `times` calls of op return result without doing anything.
   void FailNext(EGfxCall op, GfxResult result, uint32_t times = 1);
   void SetAvailableTextureMem(uint32_t bytes) { m_textureMem = bytes; }
+  // What every ValidateDevice answers from now on (GFX_OK: one pass), standing for a driver that
+  // cannot blend the current stages.
+  void SetValidateResult(GfxResult result) { m_validate = result; }
 
   const std::vector<SGfxCall>& Calls() const { return m_calls; }
   const std::vector<SGfxDrawRecord>& Draws() const { return m_draws; }
@@ -265,6 +270,7 @@ class CRecordingDevice final : public IGfxDevice {
   SGfxDisplayMode m_displayMode;
   GfxResult m_cooperative = GFX_OK;
   uint32_t m_textureMem = 64u << 20;
+  GfxResult m_validate = GFX_OK;
   bool m_inScene = false;
   uint32_t m_presents = 0;
   SGfxDeviceState m_state;

@@ -23,6 +23,13 @@ constexpr uint32_t kFishRenderFvf = Fvf::RenderMesh;
 constexpr uint32_t kTextureCount2 = 2;
 constexpr uint32_t kTextureOpSelectArg2 = 0x4;
 
+// The caps' side of the fish's second texture; the device still validates the stages (see
+// BeginCreatureStates).
+bool SecondTextureCaps(const SGfxCaps& caps)
+{
+  return caps.MaxSimultaneousTextures > 1 && (caps.TextureOpCaps & kTextureOpSelectArg2) != 0;
+}
+
 const char* const kTankMeshes[] = {"FS.m8", "BS.m8", "FW.m8", "BW.m8", "FC.m8", "BC.m8", "D0.m8", "D1.m8"};
 
 SGfxMatrix ToGfx(const Matrix4& m)
@@ -68,7 +75,7 @@ GfxResult CAquariumScene::Load(IGfxDevice* device, const SGfxCaps& caps, uint32_
   m_device.Share(device);
   m_caps = caps;
   m_error.clear();
-  m_world.secondTexture = caps.MaxSimultaneousTextures > 1 && (caps.TextureOpCaps & kTextureOpSelectArg2) != 0;
+  m_world.secondTexture = SecondTextureCaps(caps);
   // The water textures, the fish's second texture and the bubble texture, from the system package.
   if (m_system) {
     const SWaterTextureChoice water = ChooseWaterTexture(caps);
@@ -163,6 +170,9 @@ GfxResult CAquariumScene::Restore(uint32_t width, uint32_t height, bool fullScre
   if (!d)
     return GFX_E_INVALIDCALL;
   m_tank.Restore(width, height);
+  // A reset device (or another mode) may blend the two stages after all: ask again.
+  m_world.secondTexture = SecondTextureCaps(m_caps);
+  m_secondStage = ESecondStage::Unchecked;
   GfxResult hr = RestoreTankObjects(width);
   if (GfxFailed(hr))
     return hr;
@@ -293,7 +303,8 @@ void CAquariumScene::DrawTank(bool wireFrame)
     DrawWater();
     d->ApplyStateBlock(m_waterCapture);
   }
-  d->SetTexture(1, m_secondTexture && !wireFrame ? m_secondTexture->texture.Get() : nullptr);
+  const bool second = m_secondTexture && !wireFrame && m_secondStage != ESecondStage::Refused;
+  d->SetTexture(1, second ? m_secondTexture->texture.Get() : nullptr);
 }
 
 void CAquariumScene::DrawWater()
@@ -374,6 +385,18 @@ void CAquariumScene::BeginCreatureStates()
     d->SetTextureStageState(1, GFX_TSS_ALPHAOP, GFX_TOP_DISABLE);
     d->SetTextureStageState(1, GFX_TSS_TEXCOORDINDEX, 1);
     d->SetTextureStageState(1, GFX_TSS_TEXTURETRANSFORMFLAGS, kTextureCount2);
+    if (m_secondStage == ESecondStage::Unchecked) {
+      // The caps promise the operations, not that the driver blends them together in one pass.
+      uint32_t passes = 0;
+      m_secondStage = GfxFailed(d->ValidateDevice(&passes)) ? ESecondStage::Refused : ESecondStage::Valid;
+    }
+    if (m_secondStage == ESecondStage::Refused) {
+      // Single-textured fish from now until the next restore.
+      m_world.secondTexture = false;
+      d->SetTextureStageState(1, GFX_TSS_COLOROP, GFX_TOP_DISABLE);
+      d->SetTextureStageState(1, GFX_TSS_TEXTURETRANSFORMFLAGS, GFX_TTFF_DISABLE);
+      d->SetTexture(1, nullptr);
+    }
   }
   d->SetRenderState(GFX_RS_ALPHABLENDENABLE, 1);
   d->SetRenderState(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);

@@ -167,6 +167,10 @@ class CAquariumScene final : private IFishPopulationPort {
   bool m_bubblesAdditive = true;
   CTextureItem* m_waterTexture = nullptr;
   CTextureItem* m_secondTexture = nullptr;
+  // The device's answer to the fish's two-stage blend, asked at the first creature draw after each
+  // restore (the answer holds until the device changes); refused: the fish go single-textured.
+  enum class ESecondStage { Unchecked, Valid, Refused };
+  ESecondStage m_secondStage = ESecondStage::Unchecked;
   bool m_waterColourBlend = true;
 
   CSceneOverlay m_overlay;  // declared after the texture manager, which holds its tool-bar texture

@@ -2,6 +2,11 @@
 // Direct3D's (same layout, see D3D8Objects_win.h); objects given to the device are unwrapped.
 #include "platform/gfx/win32/D3D8Objects_win.h"
 
+// The scene tells ValidateDevice's refusals apart by these codes.
+static_assert(GFX_E_TOOMANYOPERATIONS == GfxResult(D3DERR_TOOMANYOPERATIONS));
+static_assert(GFX_E_UNSUPPORTEDCOLOROPERATION == GfxResult(D3DERR_UNSUPPORTEDCOLOROPERATION));
+static_assert(GFX_E_UNSUPPORTEDFACTORVALUE == GfxResult(D3DERR_UNSUPPORTEDFACTORVALUE));
+
 namespace {
 
 template <class W, class I>
@@ -170,6 +175,13 @@ class CD3D8Device final : public TD3D8Object<IGfxDevice, IDirect3DDevice8> {
   GfxResult ApplyStateBlock(uint32_t token) override { return m_object->ApplyStateBlock(token); }
   GfxResult CaptureStateBlock(uint32_t token) override { return m_object->CaptureStateBlock(token); }
   GfxResult DeleteStateBlock(uint32_t token) override { return m_object->DeleteStateBlock(token); }
+  GfxResult ValidateDevice(uint32_t* passes) override {
+    // DWORD and uint32_t differ in type but not in size on Windows; a local keeps the cast out.
+    DWORD n = 0;
+    const GfxResult r = m_object->ValidateDevice(&n);
+    if (passes) *passes = n;
+    return r;
+  }
 
   GfxResult DrawPrimitive(GfxPrimitiveType type, uint32_t startVertex, uint32_t count) override {
     return m_object->DrawPrimitive(D3DPRIMITIVETYPE(type), startVertex, count);

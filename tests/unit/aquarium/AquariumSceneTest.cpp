@@ -297,6 +297,59 @@ TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterFishThenBubbles)
   EXPECT_EQ(device->CountCalls(GFXCALL_APPLYSTATEBLOCK) >= 2, true);
 }
 
+// A driver whose caps offer the second stage may still refuse to blend it with the first
+// (ValidateDevice): the fish are then drawn with stage 1 off and no texture on it, and the device is
+// asked once per restore, not every frame.
+TEST_F(AquariumScene, FishGoSingleTexturedWhenTheDeviceRefusesTheSecondStage)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  for (int i = 0; i < 10; ++i) {
+    now += 20.0;
+    scene.Step(now / 1000.0, 0.02f);
+    scene.StepWorld();
+  }
+  ASSERT_FALSE(scene.World().FishList().empty());
+  // The fish draws of two frames; the first one asks the device.
+  const auto drawTwoFrames = [&] {
+    device->ClearLog();
+    std::vector<SGfxDrawRecord> fish;
+    for (int frame = 0; frame < 2; ++frame) {
+      EXPECT_TRUE(scene.Draw(false));
+      device->EndScene();
+      for (const SGfxDrawRecord& d : device->Draws())
+        if (KindOf(d) == DRAW_FISH)
+          fish.push_back(d);
+    }
+    return fish;
+  };
+
+  device->SetValidateResult(GFX_E_TOOMANYOPERATIONS);
+  std::vector<SGfxDrawRecord> fish = drawTwoFrames();
+  EXPECT_EQ(device->CountCalls(GFXCALL_VALIDATEDEVICE), 1u);
+  ASSERT_FALSE(fish.empty());
+  for (const SGfxDrawRecord& d : fish) {
+    EXPECT_EQ(d.state.TextureId(1), 0u);
+    EXPECT_EQ(d.state.stageStates[1][GFX_TSS_COLOROP], uint32_t(GFX_TOP_DISABLE));
+    EXPECT_EQ(d.state.stageStates[1][GFX_TSS_TEXTURETRANSFORMFLAGS], uint32_t(GFX_TTFF_DISABLE));
+    EXPECT_NE(d.state.TextureId(0), 0u);  // still the fish's own skin
+  }
+
+  // After a reset the device is asked again; now it blends both stages.
+  scene.Lose();
+  SGfxPresentParameters pp = device->PresentParameters();
+  ASSERT_EQ(device->Reset(&pp), GFX_OK);
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  device->SetValidateResult(GFX_OK);
+  fish = drawTwoFrames();
+  EXPECT_EQ(device->CountCalls(GFXCALL_VALIDATEDEVICE), 1u);
+  ASSERT_FALSE(fish.empty());
+  for (const SGfxDrawRecord& d : fish) {
+    EXPECT_NE(d.state.TextureId(1), 0u);  // "Water1.bmp"
+    EXPECT_EQ(d.state.stageStates[1][GFX_TSS_COLOROP], uint32_t(GFX_TOP_MODULATE));
+  }
+}
+
 TEST_F(AquariumScene, FishAreDrawnWhereTheWorldBentThem)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
