@@ -15,7 +15,6 @@ class CSound final : public CNamedItem, public ISound {
   CSound(const std::string& name, IDirectSoundBuffer* buffer, DWORD flags);
   ~CSound() override;  // Destroy
 
-  void SetName(const std::string&) {}  // the name is given at creation
   void Play(bool looping) override;
   void Stop(bool rewind) override;
   void Rewind() override;

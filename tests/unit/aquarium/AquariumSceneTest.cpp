@@ -123,6 +123,16 @@ class AquariumScene : public ::testing::Test {
   }
   GfxResult Load(bool withTank) { return LoadFrom(Folder(withTank)); }
 
+  // Frames of 20 ms: the scene's step and the world's.
+  void StepFrames(int count)
+  {
+    for (int i = 0; i < count; ++i) {
+      now += 20.0;
+      scene.Step(now / 1000.0, 0.02f);
+      scene.StepWorld();
+    }
+  }
+
   GfxResult LoadFrom(const fs::path& dir)
   {
     const std::string folder = dir.string() + "/";
@@ -189,11 +199,7 @@ TEST_F(AquariumScene, DamagedPicturesLeaveTheirFeaturesOutButNotTheTankOrTheFish
     EXPECT_TRUE(scene.HasMesh(mesh)) << mesh;
   EXPECT_GE(scene.World().FishList().size(), 7u);
   ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
-  for (int i = 0; i < 10; ++i) {
-    now += 20.0;
-    scene.Step(now / 1000.0, 0.02f);
-    scene.StepWorld();
-  }
+  StepFrames(10);
   device->ClearLog();
   ASSERT_TRUE(scene.Draw(false));
   device->EndScene();
@@ -245,11 +251,7 @@ TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterFishThenBubbles)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
   ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
-  for (int i = 0; i < 10; ++i) {
-    now += 20.0;
-    scene.Step(now / 1000.0, 0.02f);
-    scene.StepWorld();
-  }
+  StepFrames(10);
   device->ClearLog();
   ASSERT_TRUE(scene.Draw(false));
   EXPECT_TRUE(device->InScene());
@@ -304,11 +306,7 @@ TEST_F(AquariumScene, FishGoSingleTexturedWhenTheDeviceRefusesTheSecondStage)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
   ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
-  for (int i = 0; i < 10; ++i) {
-    now += 20.0;
-    scene.Step(now / 1000.0, 0.02f);
-    scene.StepWorld();
-  }
+  StepFrames(10);
   ASSERT_FALSE(scene.World().FishList().empty());
   // The fish draws of two frames; the first one asks the device.
   const auto drawTwoFrames = [&] {
