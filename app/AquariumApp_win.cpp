@@ -172,7 +172,7 @@ GfxResult CAquariumApp::InitScene() {
     m_renderTimerMs = 0;  // full screen draws whenever the queue is empty
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
   }
-  if (!m_systemPackage.Open(m_programFolder + "System", 2)) {
+  if (!OpenSystemPackage()) {
     m_errorText = "Failed to load System.vmf";
     return GFX_E_FAIL;
   }
@@ -180,12 +180,12 @@ GfxResult CAquariumApp::InitScene() {
   m_settingsFolder = m_programFolder;
   m_controller = std::make_unique<CSceneController>(m_settings, m_run.mode, *m_sceneHost);
   // Without a sound device the aquarium runs mute; the music may still find its own output.
-  m_sounds.Initialise(m_window);
-  m_player.Init(m_window, false);
+  m_sounds.Initialise(SoundWindow());
+  m_player.Init(SoundWindow(), false);
   m_player.SetNotifyMessage(kMusicEventMessage);
   m_player.SetTrackEndMessage(kNextTrackMessage);
   m_player.SetRepeat(m_settings.repeatSelected != 0);
-  PostMessageA(m_window, kNextTrackMessage, 0, 0);
+  PostMessageA(SoundWindow(), kNextTrackMessage, 0, 0);
   return GFX_OK;
 }
 
@@ -359,8 +359,35 @@ void CAquariumApp::SetupModeWindow() {
   ApplyModeWindow(SetupModeWindowFor(m_run.mode, m_windowState, {parent.right, parent.bottom}, screen));
 }
 
-// Slot 24: the settings dialog is not part of the program yet; its close runs the clean-up.
-void CAquariumApp::RunSettings() { SetScreenSaverRunning(false); }
+bool CAquariumApp::OpenSystemPackage() {
+  return m_systemPackage.IsOpen() || m_systemPackage.Open(m_programFolder + "System", 2);
+}
+
+GfxResult CAquariumApp::CreatePreviewDevice(HWND preview, HWND dialog) {
+  m_run = ParseCommandLine(GetCommandLineA());
+  // The device draws into a hidden window of the preview's size; each frame is copied into the
+  // preview itself.
+  RECT area = {};
+  GetClientRect(preview, &area);
+  m_window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, area.right, area.bottom, dialog,
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!m_window) return D3DAPPERR_NOWINDOW;
+  m_frameTarget = preview;
+  m_parent = dialog;
+  m_style = WS_CHILD | WS_VISIBLE;
+  m_startFullScreen = false;
+  m_renderTimerMs = 0;  // the dialog's own timer draws the preview
+  m_readBackFrames = true;
+  return CVRApplication::CreateWindowAndDevice(GetModuleHandleA(nullptr));
+}
+
+void CAquariumApp::CloseAfterFatalError() {
+  if (m_run.mode == Config) {
+    m_previewFailed = true;
+    return;
+  }
+  CVRScreenSaver::CloseAfterFatalError();
+}
 
 void CAquariumApp::KeepShape() {
   const SClientSize before = {m_clientRect.right - m_clientRect.left, m_clientRect.bottom - m_clientRect.top};
@@ -522,7 +549,7 @@ void CAquariumApp::LoadSettingsFile() {
   // The file may have brought its own track list: the music starts again from it.
   m_music.StopMusic();
   m_music.ReadTrackList();
-  PostMessageA(m_window, kNextTrackMessage, 0, 0);
+  PostMessageA(SoundWindow(), kNextTrackMessage, 0, 0);
   SetForegroundWindow(m_window);
   SetFocus(m_window);
 }

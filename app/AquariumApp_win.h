@@ -17,6 +17,7 @@
 #include "audio/TrackList.h"
 #include "audio/WaterSound.h"
 #include "package/VmfPackage.h"
+#include "package/image/Dib.h"
 #include "scene/SceneController.h"
 #include "scene/aquarium/AquariumScene.h"
 #include "settings/AppSettings.h"
@@ -52,11 +53,15 @@ class CAquariumApp final : public CVRScreenSaver {
   ParsedCommandLine ParseCommandLine(const char* commandLine) override;             // 21
   void SetupModeWindow() override;                                                  // 22
   void RunSettings() override;                                                      // 24
+  void CloseAfterFatalError() override;
 
   // Start-up state the window creation needs.
   void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
   // The fish catalogue of start-up (owned by the caller for the whole run).
-  void SetFishCatalogue(std::vector<FishInfo>* catalogue) { m_scene->SetCatalogue(catalogue); }
+  void SetFishCatalogue(std::vector<FishInfo>* catalogue) {
+    m_catalogue = catalogue;
+    m_scene->SetCatalogue(catalogue);
+  }
   void SetMusicListFile(const std::string& path) { m_tracks.SetFile(path); }
   // The track list from its file, the repeat flag and the current track from the settings.
   void ReadMusicList() { m_music.ReadTrackList(); }
@@ -74,6 +79,16 @@ class CAquariumApp final : public CVRScreenSaver {
  private:
   class CAquariumHost;
   friend class CAquariumHost;
+  friend class CAquariumSetupHost;
+
+  // Config mode: the program's 3D view on the settings dialog's preview area (a child of the dialog,
+  // which receives the sound and music messages); no window of its own is made.
+  GfxResult CreatePreviewDevice(HWND preview, HWND dialog);
+  // The window the sound system and the music player report to: the dialog in Config mode.
+  HWND SoundWindow() const { return m_run.mode == Config && m_parent ? m_parent : m_window; }
+  // The system package, opened when it is not open yet (the settings dialog's banner needs it even
+  // without a 3D view); false when it cannot be opened.
+  bool OpenSystemPackage();
 
   bool SavesSettings() const { return m_run.mode == ScreenSaver || m_run.mode == Windowed || m_run.mode == Desktop; }
   // WM_SIZE while the user drags the frame: back to 4:3, and a frame at once.
@@ -103,6 +118,10 @@ class CAquariumApp final : public CVRScreenSaver {
 
   AppSettings& m_settings;
   WindowState& m_windowState;
+  std::vector<FishInfo>* m_catalogue = nullptr;
+  // The fish list's icons (FishInfo::icon points at them), for the whole run.
+  std::vector<std::unique_ptr<CDib>> m_fishIcons;
+  bool m_previewFailed = false;  // a fatal error of the dialog's preview: it is drawn no more
   std::string m_programFolder;
   bool m_startedWithSettingsFile = false;
   bool m_sizing = false, m_keepingShape = false;

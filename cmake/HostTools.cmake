@@ -30,13 +30,19 @@ function(lr_add_content_generation)
   # Pictures of the tanks (Tank%04d.bmp, 240 x 180, 24-bit) for the tank pack installers; a target
   # that embeds one depends on lr_content_packages.
   set(pictures ${CMAKE_BINARY_DIR}/pack-pictures)
+  # The settings dialog's resource pictures, compiled into the program by dialog/res/DialogArt.rc.
+  set(dialog_art ${CMAKE_BINARY_DIR}/dialog-art)
+  set(dialog_art_files FishRandom.bmp Mute.ico Mute16.iconimage Mute32.iconimage Mute.icongroup
+                       Volume.ico Volume16.iconimage Volume32.iconimage Volume.icongroup DialogArtSheet.png)
+  list(TRANSFORM dialog_art_files PREPEND ${dialog_art}/)
   set(stamp ${CMAKE_BINARY_DIR}/content-generated.stamp)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${tool} --out ${LR_PROGRAM_DIR} --preview ${sheet} --pictures ${pictures}
+    COMMAND ${tool} --out ${LR_PROGRAM_DIR} --preview ${sheet} --pictures ${pictures} --dialog-art ${dialog_art}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${tool} lr_host_tools
     BYPRODUCTS ${LR_PROGRAM_DIR}/System.vmf ${sheet} ${pictures}/Tank0000.bmp
+               ${dialog_art_files}
     COMMENT "Generating the shipped packages into ${LR_PROGRAM_DIR} (contact sheet: ${sheet})"
     VERBATIM
   )

@@ -56,6 +56,8 @@ class CTankScene {
   void BubblePowerChanged() { PlaceBubbles(); }
   // The lock byte changed.
   void LightLockChanged(double now) { m_lights.SetLock(m_settings.lightLock != 0, m_settings, now); }
+  // A colour was chosen in the settings dialog: it shows at once, held from now.
+  void StartLights(int index, double now) { m_lights.Start(index, now); }
   // The dialog changed colour `index`: the lock goes off and that colour shows at once, held.
   void LightColourChanged(int index, double now);
 

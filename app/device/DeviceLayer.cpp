@@ -22,6 +22,11 @@ SGfxPresentParameters CDeviceLayer::ParamsFor(bool windowed) const {
   pp.SwapEffect = GFX_SWAPEFFECT_DISCARD;
   pp.EnableAutoDepthStencil = 1;
   pp.AutoDepthStencilFormat = mode.depthFormat;
+  if (m_lockableBackBuffer) {
+    // A multisampled back buffer cannot be locked.
+    pp.Flags |= GFX_PRESENTFLAG_LOCKABLE_BACKBUFFER;
+    pp.MultiSampleType = GFX_MULTISAMPLE_NONE;
+  }
   if (windowed) {
     m_host.GetClientSize(&pp.BackBufferWidth, &pp.BackBufferHeight);
     pp.BackBufferFormat = m_list.CurrentAdapter().desktopMode.Format;

@@ -81,6 +81,10 @@ class CDeviceLayer {
   // cannot be windowed); D3DAPPERR_NOCOMPATIBLEDEVICES when the adapter has none.
   GfxResult FallBackToReference();
 
+  // Devices made from now on have a back buffer the program can lock and read (a preview drawn by
+  // the program itself rather than presented).
+  void SetLockableBackBuffer(bool on) { m_lockableBackBuffer = on; }
+
   IGfxDevice* Device() const { return m_device.Get(); }
   bool Ready() const { return m_ready; }
   bool Windowed() const { return m_list.Windowed(); }
@@ -111,5 +115,6 @@ class CDeviceLayer {
   SGfxSurfaceDesc m_backBuffer{};
   SGfxCaps m_caps{};
   bool m_ready = false;
+  bool m_lockableBackBuffer = false;
   uint32_t m_width = 0, m_height = 0, m_bits = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/framework/VRApplication_win.h"
 
+#include "app/framework/BackBufferPixels.h"
+
 #include <windowsx.h>
 
 #include <vector>
@@ -108,7 +110,7 @@ void CVRApplication::DrawFrame() {
     if (!m_frameMoving) m_singleStep = false;
   }
   RenderScene();
-  Device()->Present();
+  PresentFrame();
   ++m_framesPresented;
   m_timer.CountFrame();
 }
@@ -197,6 +199,7 @@ GfxResult CVRApplication::CreateWindowAndDevice(HINSTANCE instance) {
   }
   if (referenceWarning != GFX_OK) ReportError(referenceWarning, ERRKIND_SWITCHED_TO_REF);
   m_layer = std::make_unique<CDeviceLayer>(*m_system, m_list, *m_host);
+  m_layer->SetLockableBackBuffer(m_readBackFrames);
 
   r = InitScene();
   if (GfxFailed(r)) {
@@ -360,8 +363,10 @@ void CVRApplication::ReportError(GfxResult code, EErrorKind kind) {
   m_reportingError = true;
   MessageBoxA(m_window, message.text.c_str(), title, MB_ICONWARNING | MB_OK);
   m_reportingError = false;
-  if (message.fatal && !m_destroying && m_window && IsWindow(m_window)) SendMessageA(m_window, WM_CLOSE, 0, 0);
+  if (message.fatal && !m_destroying && m_window && IsWindow(m_window)) CloseAfterFatalError();
 }
+
+void CVRApplication::CloseAfterFatalError() { SendMessageA(m_window, WM_CLOSE, 0, 0); }
 
 void CVRApplication::SetRenderTimer(UINT_PTR id, UINT milliseconds) {
   if (m_renderTimer && m_window) KillTimer(m_window, m_renderTimer);
@@ -407,8 +412,29 @@ void CVRApplication::PaintFrame() {
   IGfxDevice* device = Device();
   if (!device || m_reportingError) return;
   RenderScene();
-  device->Present();
+  PresentFrame();
   ++m_framesPresented;
+}
+
+void CVRApplication::PresentFrame() {
+  if (!m_readBackFrames) {
+    Device()->Present();
+    return;
+  }
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0, height = 0;
+  if (!ReadBackBuffer(*Device(), &pixels, &width, &height)) return;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = LONG(width);
+  info.bmiHeader.biHeight = -LONG(height);  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HWND target = m_frameTarget ? m_frameTarget : m_window;
+  HDC dc = GetDC(target);
+  SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(target, dc);
 }
 
 void CVRApplication::RememberWindowRects() {
@@ -421,13 +447,15 @@ void CVRApplication::RememberWindowRects() {
 
 void CVRApplication::PlaceWindowAtSavedRect() {
   const RECT& r = m_windowRect;
+  // A device window whose frames are copied elsewhere stays hidden.
+  const UINT show = m_frameTarget ? 0 : SWP_SHOWWINDOW;
   if (m_savedStyle & WS_CHILD) {
     POINT corner = {r.left, r.top};
     ScreenToClient(GetParent(m_window), &corner);
     SetWindowPos(m_window, nullptr, corner.x, corner.y, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 SWP_NOZORDER | SWP_NOACTIVATE | show);
   } else {
-    SetWindowPos(m_window, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW);
+    SetWindowPos(m_window, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, show | SWP_NOACTIVATE);
   }
 }
 

@@ -70,6 +70,9 @@ class CVRApplication {
 
   // The error box (window title as caption, warning icon); a fatal one closes the window.
   void ReportError(GfxResult code, EErrorKind kind);
+  // After a fatal error's box: closes the window (a window the program does not own, such as the
+  // settings dialog's preview area, is left to its owner instead).
+  virtual void CloseAfterFatalError();
   // Kills the current render timer; starts a new one when id is not 0.
   void SetRenderTimer(UINT_PTR id, UINT milliseconds);
   // Device cursor on or off (full screen).
@@ -96,6 +99,8 @@ class CVRApplication {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // Renders and presents one frame without stepping the scene (WM_PAINT while not ready, sizing).
   void PaintFrame();
+  // Presents the frame drawn; with m_readBackFrames the program copies it into the window itself.
+  void PresentFrame();
   // The window's rectangles in screen coordinates, as they are now.
   void RememberWindowRects();
   // Places the window at the remembered rectangle (window mode).
@@ -144,6 +149,12 @@ class CVRApplication {
   POINT m_cursorHotSpot = {};
   bool m_dropSystemCursor = false;
   bool m_comInitialised = false;
+  // The frames are read back and drawn into the window with GDI instead of presented (the settings
+  // dialog's preview: a 3D device presenting into a dialog's child window is not shown everywhere).
+  bool m_readBackFrames = false;
+  // Where read-back frames are drawn (m_window when null). The device's own window then stays
+  // hidden: a window a 3D device draws into may hide what GDI draws there.
+  HWND m_frameTarget = nullptr;
 
   CGfxPtr<IGfxSystem> m_system;
   CDeviceList m_list;

@@ -1,12 +1,16 @@
 // lr_content: generates every shipped package into a folder.
-//   lr_content --out DIR [--preview FILE.png] [--pictures PICDIR]
+//   lr_content [--out DIR] [--preview FILE.png] [--pictures PICDIR] [--dialog-art ARTDIR]
 // writes DIR/System.vmf, DIR/Tank0000.vmf ... DIR/Tank0003.vmf and every DIR/Fish%04d.vmf; with
 // --preview a contact sheet of every species and tank; with --pictures a 24-bit picture of every
-// tank (PICDIR/Tank%04d.bmp, 240 x 180) for the tank pack installers.
+// tank (PICDIR/Tank%04d.bmp, 240 x 180) for the tank pack installers; with --dialog-art the settings
+// dialog's resource pictures (ARTDIR/FishRandom.bmp, the Mute and Volume icons as .ico files and as
+// resource parts) and an enlarged view of them (ARTDIR/DialogArtSheet.png). Only --dialog-art may be
+// given without --out.
 #include "content/fish/FishPackages.h"
 #include "content/generator/ContentSheet.h"
 #include "content/generator/TankPicture.h"
 #include "content/image/ImageEncode.h"
+#include "content/system/DialogArt.h"
 #include "content/system/SystemPackage.h"
 #include "content/tank/TankPackage.h"
 #include "content/tank/TankScenes.h"
@@ -22,7 +26,7 @@
 namespace {
 int Usage()
 {
-    std::fprintf(stderr, "usage: lr_content --out DIR [--preview FILE.png] [--pictures PICDIR]\n");
+    std::fprintf(stderr, "usage: lr_content [--out DIR] [--preview FILE.png] [--pictures PICDIR] [--dialog-art ARTDIR]\n");
     return 2;
 }
 
@@ -31,11 +35,31 @@ int Fail(const std::string& what)
     std::fprintf(stderr, "lr_content: %s\n", what.c_str());
     return 1;
 }
+bool WriteBytes(const std::string& path, const content::Bytes& bytes)
+{
+    return !bytes.empty() && WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+int WriteDialogArt(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const content::DialogArtFile& file : content::DialogArtFiles()) {
+        const std::string path = dir + "/" + file.name;
+        if (!WriteBytes(path, file.bytes)) // empty bytes: a picture that could not be encoded
+            return Fail("cannot write " + path);
+        std::printf("wrote %s\n", path.c_str());
+    }
+    const std::string sheet = dir + "/DialogArtSheet.png";
+    if (!WriteBytes(sheet, content::EncodePng(content::DialogArtSheet(6))))
+        return Fail("cannot write " + sheet);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string out, preview, pictures;
+    std::string out, preview, pictures, dialogArt;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
@@ -43,11 +67,19 @@ int main(int argc, char** argv)
             preview = argv[++i];
         else if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc)
             pictures = argv[++i];
+        else if (!std::strcmp(argv[i], "--dialog-art") && i + 1 < argc)
+            dialogArt = argv[++i];
         else
             return Usage();
     }
-    if (out.empty())
+    if (out.empty() && (dialogArt.empty() || !preview.empty() || !pictures.empty()))
         return Usage();
+    if (!dialogArt.empty()) {
+        if (const int failed = WriteDialogArt(dialogArt))
+            return failed;
+        if (out.empty())
+            return 0;
+    }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (!std::filesystem::is_directory(out))

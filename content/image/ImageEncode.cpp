@@ -118,6 +118,104 @@ Bytes EncodeBmp8(const CImage& img)
     return b;
 }
 
+namespace {
+bool IconSidesFit(const std::vector<CImage>& sizes)
+{
+    if (sizes.empty() || sizes.size() > 0xFFFF)
+        return false;
+    for (const CImage& img : sizes)
+        if (img.Empty() || img.Width() > 256 || img.Height() > 256)
+            return false;
+    return true;
+}
+
+// Width, height (256 written as 0), no palette, one plane, 32 bits, the image's size; the file and
+// the group directory both start their entries so.
+void PutIconEntryStart(Bytes& b, const CImage& img, uint32_t imageBytes)
+{
+    b.push_back(uint8_t(img.Width() & 255));
+    b.push_back(uint8_t(img.Height() & 255));
+    b.push_back(0);
+    b.push_back(0);
+    Put16(b, 1);
+    Put16(b, 32);
+    Put32(b, imageBytes);
+}
+
+void PutIconDirectoryHeader(Bytes& b, size_t count)
+{
+    Put16(b, 0); // reserved
+    Put16(b, 1); // icon (2 would be a cursor)
+    Put16(b, uint32_t(count));
+}
+} // namespace
+
+Bytes EncodeIconImage(const CImage& img)
+{
+    Bytes b;
+    if (img.Empty() || img.Width() > 256 || img.Height() > 256)
+        return b;
+    const int w = img.Width(), h = img.Height();
+    const uint32_t maskRowBytes = ((uint32_t(w) + 31) / 32) * 4;
+    Put32(b, 40);
+    Put32(b, uint32_t(w));
+    Put32(b, uint32_t(h * 2));
+    Put16(b, 1);
+    Put16(b, 32);
+    Put32(b, 0); // BI_RGB
+    Put32(b, uint32_t(w * h) * 4 + maskRowBytes * uint32_t(h));
+    for (int i = 0; i < 4; ++i)
+        Put32(b, 0);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x)
+            Put32(b, img.Get(x, y));
+    for (int y = h - 1; y >= 0; --y) {
+        const size_t start = b.size();
+        for (int x0 = 0; x0 < w; x0 += 8) {
+            uint8_t bits = 0;
+            for (int x = x0; x < std::min(w, x0 + 8); ++x)
+                if (AlphaOf(img.Get(x, y)) < 128)
+                    bits |= uint8_t(0x80 >> (x - x0)); // leftmost pixel in the high bit
+            b.push_back(bits);
+        }
+        PadRow(b, start);
+    }
+    return b;
+}
+
+Bytes EncodeIco(const std::vector<CImage>& sizes)
+{
+    if (!IconSidesFit(sizes))
+        return {};
+    std::vector<Bytes> images;
+    for (const CImage& img : sizes)
+        images.push_back(EncodeIconImage(img));
+    Bytes b;
+    PutIconDirectoryHeader(b, sizes.size());
+    uint32_t offset = 6 + 16 * uint32_t(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        PutIconEntryStart(b, sizes[i], uint32_t(images[i].size()));
+        Put32(b, offset);
+        offset += uint32_t(images[i].size());
+    }
+    for (const Bytes& image : images)
+        b.insert(b.end(), image.begin(), image.end());
+    return b;
+}
+
+Bytes EncodeIconGroup(const std::vector<CImage>& sizes, uint16_t firstId)
+{
+    if (!IconSidesFit(sizes) || firstId == 0 || firstId + sizes.size() - 1 > 0xFFFF)
+        return {};
+    Bytes b;
+    PutIconDirectoryHeader(b, sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        PutIconEntryStart(b, sizes[i], uint32_t(EncodeIconImage(sizes[i]).size()));
+        Put16(b, uint32_t(firstId + i));
+    }
+    return b;
+}
+
 Bytes EncodeTga(const CImage& img, bool withAlpha, bool rle)
 {
     Bytes b;

@@ -117,6 +117,8 @@ constexpr uint32_t GFX_USAGE_DONOTCLIP = 0x20;
 constexpr uint32_t GFX_USAGE_POINTS = 0x40;
 constexpr uint32_t GFX_USAGE_DYNAMIC = 0x200;
 
+// SGfxPresentParameters::Flags: the back buffer may be locked (read back by the program).
+constexpr uint32_t GFX_PRESENTFLAG_LOCKABLE_BACKBUFFER = 0x00000001;
 constexpr uint32_t GFX_LOCK_READONLY = 0x0010;
 constexpr uint32_t GFX_LOCK_NOSYSLOCK = 0x0800;
 constexpr uint32_t GFX_LOCK_NOOVERWRITE = 0x1000;

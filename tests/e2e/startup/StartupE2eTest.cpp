@@ -19,6 +19,7 @@ const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
 const char* const kAppPathsKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumareef.scr";
 const char* const kAquariumClass = "Lumareef Class";
+const char* const kSettingsTitle = "Lumareef Settings";
 const UINT kCloseRequest = 0x8005; // WM_APP+5
 const DWORD kStartTimeout = 30000;
 
@@ -270,6 +271,18 @@ protected:
     }
   }
 
+  // The settings dialog of process `id` opened; closed with its close box, the process ends.
+  void ExpectSettingsDialogThenClose(DWORD id, const std::string& what)
+  {
+    HWND dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, id);
+    ASSERT_NE(dialog, nullptr) << what << " opens the settings dialog";
+    EXPECT_EQ(GetParent(dialog), nullptr) << what;
+    ASSERT_TRUE(e2e::Post(dialog, WM_CLOSE)) << what;
+    DWORD exitCode = 1;
+    EXPECT_TRUE(m_processes.WaitForExit(id, kStartTimeout, &exitCode)) << what;
+    EXPECT_EQ(exitCode, 0u) << what;
+  }
+
   e2e::CProcesses m_processes;
 };
 
@@ -278,11 +291,11 @@ TEST_F(StartupE2e, FirstStartWritesTheDefaultSettingsAndRegistersTheFileType)
   ASSERT_FALSE(e2e::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
   DWORD id = StartProgram("-c Launch");
   ASSERT_NE(id, 0u);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(m_processes.WaitForExit(id, kStartTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  // The defaults are written at start-up, before the dialog opens.
+  ASSERT_NE(e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, id), nullptr);
   ExpectDefaultSettings();
   ExpectFileTypeRegistered();
+  ExpectSettingsDialogThenClose(id, "-c Launch");
 }
 
 TEST_F(StartupE2e, FirstStartAsWindowWritesTheDefaultsBeforeTheWindowOpens)
@@ -311,13 +324,13 @@ TEST_F(StartupE2e, SettingsStartClosesTheRunningAquariumFirst)
 
   DWORD second = StartProgram("-c Launch");
   ASSERT_NE(second, 0u);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(m_processes.WaitForExit(second, kStartTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  ASSERT_NE(e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, second), nullptr);
   // The request was sent and waited for: the window was gone before the second copy went on.
   EXPECT_FALSE(IsWindow(window));
+  DWORD exitCode = 1;
   EXPECT_TRUE(m_processes.WaitForExit(first, kStartTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
+  ExpectSettingsDialogThenClose(second, "-c Launch");
 }
 
 TEST_F(StartupE2e, WindowStartReplacesTheRunningAquarium)
@@ -386,10 +399,12 @@ TEST_F(StartupE2e, HandsOverToTheSettingsDialogAndTheDesktopAquarium)
     CFakeInstance running(c.title, c.asChild);
     DWORD id = StartProgram("-c Launch");
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(m_processes.WaitForExit(id, kStartTimeout)) << c.title;
-    const ULONGLONG exitedAt = GetTickCount64();
+    // The fake settings window has the dialog's title too: wait for one of the new process.
+    ASSERT_NE(e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, id), nullptr) << c.title;
+    const ULONGLONG openedAt = GetTickCount64();
     EXPECT_EQ(running.CloseRequests(), 1) << c.title;
-    EXPECT_LE(running.HandledAt(), exitedAt) << c.title << ": the request was waited for";
+    EXPECT_LE(running.HandledAt(), openedAt) << c.title << ": the request was waited for";
+    ExpectSettingsDialogThenClose(id, c.title);
   }
 }
 
@@ -403,10 +418,14 @@ TEST_F(StartupE2e, CommandLineModesAsTheProcessRunsThem)
     const char* title; // nullptr: no window, the process ends after start-up
     bool child;
   };
+  // The settings dialog: no aquarium window, a dialog of its own that is not the host's child.
+  for (const std::string& arguments : {std::string(), std::string("/c"), "/c:" + parent}) {
+    DWORD id = StartProgram(arguments);
+    ASSERT_NE(id, 0u) << arguments;
+    ExpectSettingsDialogThenClose(id, "\"" + arguments + "\"");
+    EXPECT_EQ(e2e::FindAppWindow(kAquariumClass, nullptr, id), nullptr) << arguments;
+  }
   const Case cases[] = {
-      {"", nullptr, false},
-      {"/c", nullptr, false},
-      {"/c:" + parent, nullptr, false},
       {"/a " + parent, nullptr, false},
       {"/S", "Lumareef", false},
       {"-d 0", "Lumareef", false},

@@ -1,0 +1,19 @@
+#pragma once
+// LumaSetupPage_Control ("Control"): five switches and the button of the key table.
+#include "dialog/SetupPage_win.h"
+
+class LumaSetupPage_Control final : public LumaSetupPage {
+ public:
+  explicit LumaSetupPage_Control(ISetupHost& host);
+  void Refresh() override;
+
+ private:
+  void OnInit() override;
+  bool OnCommand(int id, int notification) override;
+  void OnSliderChanged(int, int) override {}
+  int SliderStoredValue(int) const override { return 0; }
+  std::string SliderToolTip(int) const override { return {}; }
+  void OnPainted() override;
+
+  MFCVRButtonRound m_keyTable;
+};

@@ -1,0 +1,168 @@
+// The settings dialog's frame and page layouts, window placement and value texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dialog/DialogLayout.h"
+#include "dialog/DialogTexts.h"
+
+namespace {
+
+bool Overlap(const SRect& a, const SRect& b)
+{
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool operator==(const SRect& a, const SRect& b)
+{
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+TEST(DialogLayoutTest, ClientHeightAndSmallScreen)
+{
+  const struct {
+    int screenHeight;
+    bool small;
+    int clientHeight;
+  } cases[] = {{480, true, 554}, {600, true, 554}, {601, false, 584}, {768, false, 584}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsSmallScreen(c.screenHeight), c.small) << c.screenHeight;
+    EXPECT_EQ(DialogClientHeight(c.screenHeight), c.clientHeight) << c.screenHeight;
+  }
+}
+
+TEST(DialogLayoutTest, EveryFrameControlOnBothScreens)
+{
+  const struct {
+    int id;
+    SRect tall, small;  // screen 768 high, screen 600 high
+  } cases[] = {
+      {1001, {7, 0, 616, 78}, {7, 0, 616, 48}},          {1002, {10, 80, 312, 227}, {10, 50, 312, 227}},
+      {1020, {10, 308, 312, 234}, {10, 278, 312, 234}},  {1004, {332, 84, 290, 19}, {332, 54, 290, 19}},
+      {1007, {340, 104, 70, 26}, {340, 74, 70, 26}},     {1008, {416, 104, 30, 26}, {416, 74, 30, 26}},
+      {1005, {455, 104, 80, 26}, {455, 74, 80, 26}},     {1006, {540, 104, 80, 26}, {540, 74, 80, 26}},
+      {1003, {330, 136, 292, 409}, {330, 106, 292, 409}}, {1009, {14, 547, 70, 30}, {14, 517, 70, 30}},
+      {1010, {88, 547, 70, 30}, {88, 517, 70, 30}},      {1011, {164, 547, 70, 30}, {164, 517, 70, 30}},
+      {1014, {245, 547, 90, 30}, {245, 517, 90, 30}},    {1013, {341, 547, 95, 30}, {341, 517, 95, 30}},
+      {1012, {442, 547, 95, 30}, {442, 517, 95, 30}},    {1015, {548, 547, 70, 30}, {548, 517, 70, 30}},
+      {1, {632, 0, 1, 1}, {632, 0, 1, 1}},
+  };
+  ASSERT_EQ(DialogControlIds().size(), std::size(cases));
+  for (const auto& c : cases) {
+    SRect r;
+    ASSERT_TRUE(DialogControlRect(c.id, 768, &r)) << c.id;
+    EXPECT_TRUE(r == c.tall) << c.id;
+    ASSERT_TRUE(DialogControlRect(c.id, 600, &r)) << c.id;
+    EXPECT_TRUE(r == c.small) << c.id;
+    EXPECT_NE(std::find(DialogControlIds().begin(), DialogControlIds().end(), c.id), DialogControlIds().end());
+  }
+  SRect r{1, 2, 3, 4};
+  for (int id : {0, 1016, 1019, 1021, 1061})
+    EXPECT_FALSE(DialogControlRect(id, 768, &r)) << id;
+}
+
+// Every visible control fits the client area and none covers another, on both screens.
+TEST(DialogLayoutTest, FrameControlsFitAndDoNotOverlap)
+{
+  for (int screenHeight : {600, 768}) {
+    std::vector<SRect> placed;
+    for (int id : DialogControlIds()) {
+      if (id == 1)
+        continue;
+      SRect r;
+      ASSERT_TRUE(DialogControlRect(id, screenHeight, &r));
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.x + r.width, kDialogClientWidth) << id;
+      EXPECT_LE(r.y + r.height, DialogClientHeight(screenHeight)) << id;
+      for (const SRect& other : placed)
+        EXPECT_FALSE(Overlap(r, other)) << id << " on " << screenHeight;
+      placed.push_back(r);
+    }
+  }
+}
+
+TEST(DialogLayoutTest, WindowPosition)
+{
+  const struct {
+    int screenWidth, screenHeight, outerWidth, outerHeight;
+    SPoint expected;
+  } cases[] = {
+      {800, 600, 638, 613, {81, -6}},    // small screen: top edge above the screen
+      {640, 480, 638, 583, {1, -6}},
+      {1024, 601, 638, 583, {193, 9}},   // just taller than 600: centred
+      {1024, 768, 638, 613, {193, 77}},
+      {1920, 1080, 638, 613, {641, 233}},
+  };
+  for (const auto& c : cases) {
+    const SPoint p = DialogWindowPosition(c.screenWidth, c.screenHeight, c.outerWidth, c.outerHeight);
+    EXPECT_EQ(p.x, c.expected.x) << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(p.y, c.expected.y) << c.screenWidth << "x" << c.screenHeight;
+  }
+}
+
+SRect PlacedRect(ESetupPage page, int id)
+{
+  for (const SPlacedControl& c : PageLayout(page)) {
+    if (c.id == id)
+      return c.rect;
+  }
+  ADD_FAILURE() << "control " << id << " not placed";
+  return {};
+}
+
+TEST(DialogLayoutTest, PageLayouts)
+{
+  EXPECT_EQ(PageLayout(ESetupPage::Light).size(), 1u + 1 + 6 + 1 + 12 + 3);
+  EXPECT_EQ(PageLayout(ESetupPage::Tank).size(), 14u);
+  EXPECT_EQ(PageLayout(ESetupPage::Control).size(), 6u);
+  EXPECT_EQ(PageLayout(ESetupPage::Hardware).size(), 6u);
+  EXPECT_TRUE(PageLayout(ESetupPage::Music).empty());
+  EXPECT_TRUE(PageLayout(ESetupPage::Help).empty());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(PlacedRect(ESetupPage::Light, 1081 + i) == (SRect{10 + 48 * i, 60, 44, 19})) << i;
+    EXPECT_TRUE(PlacedRect(ESetupPage::Light, 1088 + 2 * i) == (SRect{10 + 48 * i, 111, 44, 19})) << i;
+    EXPECT_TRUE(PlacedRect(ESetupPage::Light, 1089 + 2 * i) == (SRect{10 + 48 * i, 131, 44, 19})) << i;
+  }
+  for (int k = 0; k < 5; ++k)
+    EXPECT_TRUE(PlacedRect(ESetupPage::Control, 1040 + k) == (SRect{16, 11 + 25 * k, 270, 19})) << k;
+  const struct {
+    ESetupPage page;
+    int id;
+    SRect rect;
+  } spots[] = {
+      {ESetupPage::Light, 1102, {140, 165, 80, 24}},   {ESetupPage::Light, 1101, {220, 165, 80, 24}},
+      {ESetupPage::Tank, 1061, {40, 12, 230, 160}},    {ESetupPage::Tank, 1079, {256, 170, 40, 26}},
+      {ESetupPage::Control, 1121, {16, 160, 270, 30}}, {ESetupPage::Hardware, 1024, {42, 128, 222, 160}},
+      {ESetupPage::Hardware, 1026, {42, 159, 270, 19}},
+  };
+  for (const auto& s : spots)
+    EXPECT_TRUE(PlacedRect(s.page, s.id) == s.rect) << s.id;
+}
+
+TEST(DialogTextsTest, ValueTexts)
+{
+  EXPECT_EQ(TotalsText(0), " Fish: 0 (Max 15) ");
+  EXPECT_EQ(TotalsText(15), " Fish: 15 (Max 15) ");
+  EXPECT_EQ(PercentTip(100), " 100% ");
+  EXPECT_EQ(PercentTip(0), " 0% ");
+  EXPECT_EQ(ValueTip(42), " 42 ");
+}
+
+TEST(DialogTextsTest, FrameButtonToolTips)
+{
+  const struct {
+    int id;
+    const char* tip;
+  } cases[] = {
+      {1007, "Increase the fish"},    {1008, "Decrease the fish"},    {1005, "Clear all fishes"},
+      {1006, "Random fish setup"},    {1009, "Use default setting"},  {1010, "Load setting file"},
+      {1011, "Save setting file"},    {1014, "Launch desktop mode"},  {1013, "Launch windowed mode"},
+      {1012, "Launch fullscreen mode"}, {1015, "Save changed and exit"}, {1001, ""},
+      {1003, ""}, {1004, ""}, {1016, ""}, {1, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(FrameButtonToolTip(c.id), c.tip) << c.id;
+}
+
+}  // namespace
