@@ -381,13 +381,6 @@ GfxResult CAquariumApp::CreatePreviewDevice(HWND preview, HWND dialog) {
   return CVRApplication::CreateWindowAndDevice(GetModuleHandleA(nullptr));
 }
 
-void CAquariumApp::CloseAfterFatalError() {
-  if (m_run.mode == Config) {
-    m_previewFailed = true;
-    return;
-  }
-  CVRScreenSaver::CloseAfterFatalError();
-}
 
 void CAquariumApp::KeepShape() {
   const SClientSize before = {m_clientRect.right - m_clientRect.left, m_clientRect.bottom - m_clientRect.top};

@@ -53,7 +53,8 @@ class CAquariumApp final : public CVRScreenSaver {
   ParsedCommandLine ParseCommandLine(const char* commandLine) override;             // 21
   void SetupModeWindow() override;                                                  // 22
   void RunSettings() override;                                                      // 24
-  void CloseAfterFatalError() override;
+  bool ClosesOnFatalError() const override { return m_run.mode != Config; }
+  void OnViewFailed() override { m_previewFailed = true; }
 
   // Start-up state the window creation needs.
   void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }

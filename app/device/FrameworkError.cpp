@@ -53,3 +53,14 @@ SErrorMessage FrameworkErrorMessage(GfxResult code, EErrorKind kind, const std::
   std::string text = appText.empty() ? "Generic application error." : appText;
   return {text + kExitSuffix, true};
 }
+
+SErrorMessage ForViewThatStaysBlack(SErrorMessage message) {
+  if (!message.fatal) return message;
+  const std::string exit = kExitSuffix;
+  std::string& text = message.text;
+  if (text.size() >= exit.size() && text.compare(text.size() - exit.size(), exit.size(), exit) == 0)
+    text.erase(text.size() - exit.size());
+  text += "\n\nThe preview stays black; the settings can still be changed.";
+  message.fatal = false;
+  return message;
+}

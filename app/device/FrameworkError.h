@@ -32,3 +32,7 @@ struct SErrorMessage {
 // The box text for a code. appText is the application's own error text ("Failed to load
 // System.vmf"), used for codes without a text of their own; empty for none.
 SErrorMessage FrameworkErrorMessage(GfxResult code, EErrorKind kind, const std::string& appText);
+
+// A fatal error of a 3D view the program keeps running without (the settings dialog's preview):
+// the box says the view stays black instead of announcing the exit, and nothing closes.
+SErrorMessage ForViewThatStaysBlack(SErrorMessage message);

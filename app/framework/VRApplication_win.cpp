@@ -356,17 +356,17 @@ LRESULT CALLBACK CVRApplication::WindowProc(HWND window, UINT message, WPARAM wP
 }
 
 void CVRApplication::ReportError(GfxResult code, EErrorKind kind) {
-  const SErrorMessage message = FrameworkErrorMessage(code, kind, m_errorText);
+  SErrorMessage message = FrameworkErrorMessage(code, kind, m_errorText);
+  if (!ClosesOnFatalError()) message = ForViewThatStaysBlack(message);
   char title[256] = {};
   if (m_window) GetWindowTextA(m_window, title, sizeof title);
   if (!title[0]) lstrcpynA(title, m_title.c_str(), sizeof title);
   m_reportingError = true;
   MessageBoxA(m_window, message.text.c_str(), title, MB_ICONWARNING | MB_OK);
   m_reportingError = false;
-  if (message.fatal && !m_destroying && m_window && IsWindow(m_window)) CloseAfterFatalError();
+  if (message.fatal && !m_destroying && m_window && IsWindow(m_window)) SendMessageA(m_window, WM_CLOSE, 0, 0);
+  if (!ClosesOnFatalError() && kind == ERRKIND_FATAL) OnViewFailed();
 }
-
-void CVRApplication::CloseAfterFatalError() { SendMessageA(m_window, WM_CLOSE, 0, 0); }
 
 void CVRApplication::SetRenderTimer(UINT_PTR id, UINT milliseconds) {
   if (m_renderTimer && m_window) KillTimer(m_window, m_renderTimer);

@@ -70,9 +70,10 @@ class CVRApplication {
 
   // The error box (window title as caption, warning icon); a fatal one closes the window.
   void ReportError(GfxResult code, EErrorKind kind);
-  // After a fatal error's box: closes the window (a window the program does not own, such as the
-  // settings dialog's preview area, is left to its owner instead).
-  virtual void CloseAfterFatalError();
+  // Whether a fatal error closes the window (the settings dialog's preview does not: the dialog goes
+  // on with a black preview, and OnViewFailed is called instead).
+  virtual bool ClosesOnFatalError() const { return true; }
+  virtual void OnViewFailed() {}
   // Kills the current render timer; starts a new one when id is not 0.
   void SetRenderTimer(UINT_PTR id, UINT milliseconds);
   // Device cursor on or off (full screen).

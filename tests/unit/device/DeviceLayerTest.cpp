@@ -131,6 +131,15 @@ TEST_F(DeviceLayerTest, CreateWindowedDevice) {
   EXPECT_EQ(cursor.Format, GFX_FMT_A8R8G8B8);
 }
 
+TEST_F(DeviceLayerTest, ReadBackPreviewAsksForALockableSingleSampledBackBuffer) {
+  Start(false);
+  layer->SetLockableBackBuffer(true);
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  const SGfxPresentParameters& pp = system->CreateDeviceCalls().back().params;
+  EXPECT_EQ(pp.Flags & GFX_PRESENTFLAG_LOCKABLE_BACKBUFFER, GFX_PRESENTFLAG_LOCKABLE_BACKBUFFER);
+  EXPECT_EQ(pp.MultiSampleType, uint32_t(GFX_MULTISAMPLE_NONE));
+}
+
 TEST_F(DeviceLayerTest, CreateFullScreenDeviceInTheChosenMode) {
   Start(true);
   uint32_t w = 800, h = 600, bits = 32;

@@ -60,3 +60,14 @@ TEST(FrameworkError, OtherCodesUseTheApplicationTextAndAlwaysExit) {
 }
 
 }  // namespace
+
+TEST(FrameworkError, APreviewThatStaysBlackDoesNotAnnounceTheExit) {
+  const SErrorMessage fatal = ForViewThatStaysBlack(FrameworkErrorMessage(D3DAPPERR_NODIRECT3D, ERRKIND_FATAL, ""));
+  EXPECT_FALSE(fatal.fatal);
+  EXPECT_EQ(fatal.text.find("will now exit"), std::string::npos);
+  EXPECT_EQ(fatal.text.rfind("Could not initialize Direct3D.", 0), 0u);
+  EXPECT_NE(fatal.text.find("The preview stays black"), std::string::npos);
+  const SErrorMessage warning =
+      FrameworkErrorMessage(D3DAPPERR_NOHARDWAREDEVICE, ERRKIND_SWITCHED_TO_REF, "");
+  EXPECT_EQ(ForViewThatStaysBlack(warning).text, warning.text) << "a warning stays as it is";
+}
