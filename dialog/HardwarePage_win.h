@@ -16,9 +16,6 @@ class LumaSetupPage_Hardware final : public LumaSetupPage {
  private:
   void OnInit() override;
   bool OnCommand(int id, int notification) override;
-  void OnSliderChanged(int, int) override {}
-  int SliderStoredValue(int) const override { return 0; }
-  std::string SliderToolTip(int) const override { return {}; }
   void FillAdapters();
   void FillModes();
   void HandleDesktopBox();

@@ -6,11 +6,4 @@
 class LumaSetupPage_Music final : public LumaSetupPage {
  public:
   explicit LumaSetupPage_Music(ISetupHost& host) : LumaSetupPage(host, ESetupPage::Music, 110) {}
-
- private:
-  void OnInit() override {}
-  bool OnCommand(int, int) override { return false; }
-  void OnSliderChanged(int, int) override {}
-  int SliderStoredValue(int) const override { return 0; }
-  std::string SliderToolTip(int) const override { return {}; }
 };

@@ -40,16 +40,16 @@ class LumaSetupPage {
   virtual void OnShown(bool) {}
 
  protected:
-  // After the controls are placed and the skinned ones attached.
-  virtual void OnInit() = 0;
+  // After the controls are placed: the page attaches its skinned controls and fills them.
+  virtual void OnInit() {}
   // A button, check box or list of the page; true when handled.
-  virtual bool OnCommand(int id, int notification) = 0;
-  // A slider's new value (already different from `stored`).
-  virtual void OnSliderChanged(int id, int value) = 0;
-  // The stored value a slider shows (the value the custom-draw rule compares against).
-  virtual int SliderStoredValue(int id) const = 0;
-  // A slider's tool-tip, rewritten at every redraw.
-  virtual std::string SliderToolTip(int id) const = 0;
+  virtual bool OnCommand(int, int) { return false; }
+  // Pages with sliders: a slider's new value (already different from the stored one), the stored
+  // value a slider shows (what the custom-draw rule compares against), and its tool-tip, rewritten at
+  // every redraw.
+  virtual void OnSliderChanged(int, int) {}
+  virtual int SliderStoredValue(int) const { return 0; }
+  virtual std::string SliderToolTip(int) const { return {}; }
   virtual bool OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
   virtual void OnPainted() {}
 
