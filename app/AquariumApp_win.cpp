@@ -335,10 +335,10 @@ LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
       m_sizing = false;
       break;
     case kCloseRequest:
-      if (m_run.mode == ScreenSaver)
-        RequestExit();
-      else
-        SendMessageA(window, WM_CLOSE, 0, 0);  // closed before the sender goes on
+      // Closed before the sender goes on: a copy starting next (the display control panel's preview
+      // right after its full-screen run) must not find this window still there. The screen saver
+      // asks for its password first; refused, it goes on.
+      if (m_run.mode != ScreenSaver || RequestExit()) SendMessageA(window, WM_CLOSE, 0, 0);
       return 0;
     default:
       break;

@@ -337,6 +337,34 @@ TEST_F(ShellE2e, PreviewDrawsInsideTheGivenWindowAndEndsWithIt) {
   ExpectExits(id, "the preview window went away");
 }
 
+// The display control panel's Preview button: a full-screen run, and when it ends the small preview
+// starts again at once, while the display may still be going back to its own mode.
+TEST_F(ShellE2e, PreviewStartsRightAfterAFullScreenRunEnds) {
+  ASSERT_TRUE(e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", "10 20 640 0"));
+  for (const char* run : {"/s", "-r Launch"}) {
+    DWORD full = m_processes.Start(e2e::ProgramFile(), run);
+    ASSERT_NE(full, 0u) << run;
+    HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeout, full);
+    ASSERT_NE(window, nullptr) << run;
+    EXPECT_GE(FramesDuring(window, 1000), 1) << run << " draws";
+    // Answered once the window is gone; the process may still be ending when the preview starts.
+    ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000)) << run;
+
+    CHostWindow host(320, 240);
+    const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(host.Window()));
+    DWORD id = m_processes.Start(e2e::ProgramFile(), "/p " + handle);
+    ASSERT_NE(id, 0u) << run;
+    HWND preview = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeout, id);
+    ASSERT_NE(preview, nullptr) << "the preview starts after " << run;
+    EXPECT_EQ(GetParent(preview), host.Window()) << run;
+    EXPECT_GE(FramesDuring(preview, 2000), 1) << run;
+    EXPECT_TRUE(m_processes.IsRunning(id)) << run;
+    host.Destroy();
+    ExpectExits(id, "the preview window went away");
+    ExpectExits(full, run);
+  }
+}
+
 TEST_F(ShellE2e, DesktopDrawsAsChildCoveringTheScreen) {
   CHostWindow host(400, 300);
   const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(host.Window()));
