@@ -297,7 +297,7 @@ LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
       KillTimer(window, kMinuteTimerId);
       break;
     case WM_ACTIVATEAPP:
-      if (!wParam && m_run.mode == Windowed && FullScreen() && m_settings.exitWhenMinimised) {
+      if (!wParam && ClosesWhenDeactivated(m_run.mode, FullScreen(), m_settings)) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
       }

@@ -44,3 +44,8 @@ SVideoMemoryPlan PlanOutOfVideoMemory(RunMode mode, bool fullScreen, uint32_t wi
   }
   return plan;
 }
+
+bool ClosesWhenDeactivated(RunMode mode, bool fullScreen, const AppSettings& settings)
+{
+  return mode == Windowed && fullScreen && settings.exitWhenMinimised != 0;
+}

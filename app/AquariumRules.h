@@ -39,3 +39,7 @@ struct SVideoMemoryPlan {
 // client size. A retry changes the settings (800 x 600 x 16, desktop resolution off).
 SVideoMemoryPlan PlanOutOfVideoMemory(RunMode mode, bool fullScreen, uint32_t width, uint32_t height,
                                       uint32_t bits, AppSettings& settings);
+
+// WM_ACTIVATEAPP losing the activation: the ordinary window in full screen with "full-screen mode
+// exits when minimised" (settings byte 3) closes; everything else only pauses its sound.
+bool ClosesWhenDeactivated(RunMode mode, bool fullScreen, const AppSettings& settings);

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "app/framework/PasswordCheck.h"
 #include "platform/System.h"
 
 void CVRScreenSaver::Shutdown() {
@@ -47,7 +48,7 @@ LRESULT CVRScreenSaver::HandleMessage(HWND window, UINT message, WPARAM wParam, 
     case WM_SETCURSOR: {
       SCursorQuery q;
       q.mode = m_run.mode;
-      q.checkingPassword = m_checkingPassword;
+      q.checkingPassword = m_password.Checking();
       q.active = Active();
       q.hasDevice = Device() != nullptr;
       q.fullScreen = FullScreen();
@@ -98,24 +99,29 @@ void CVRScreenSaver::ApplyModeWindow(const SModeWindow& setup) {
 }
 
 bool CVRScreenSaver::VerifyAndExit() {
-  if (m_checkingPassword) return false;
-  if (m_verifyPassword) {
-    ReleaseDevice();
-    ShowWindow(m_window, SW_RESTORE);
-    ShowWindow(m_window, SW_MAXIMIZE);
-    m_checkingPassword = true;
-    const BOOL accepted = m_verifyPassword(m_window);
-    m_checkingPassword = false;
-    if (!accepted) {
-      SetCursor(nullptr);
-      ResetMouseMoves();
-      GfxResult r = CreateDevice();
-      if (GfxFailed(r)) ReportError(r, ERRKIND_FATAL);
-      return false;
+  class CHost final : public IPasswordCheckHost {
+   public:
+    explicit CHost(CVRScreenSaver& saver) : m_saver(saver) {}
+    void ReleaseDevice() override { m_saver.ReleaseDevice(); }
+    void ShowForPassword() override {
+      ShowWindow(m_saver.m_window, SW_RESTORE);
+      ShowWindow(m_saver.m_window, SW_MAXIMIZE);
     }
-  }
-  PostMessageA(m_window, WM_CLOSE, 0, 0);
-  return true;
+    bool VerifyPassword() override { return m_saver.m_verifyPassword(m_saver.m_window) != FALSE; }
+    void ResumeAfterRefusal() override {
+      SetCursor(nullptr);
+      m_saver.ResetMouseMoves();
+      GfxResult r = m_saver.CreateDevice();
+      if (GfxFailed(r)) m_saver.ReportError(r, ERRKIND_FATAL);
+    }
+    void PostClose() override { PostMessageA(m_saver.m_window, WM_CLOSE, 0, 0); }
+
+   private:
+    CVRScreenSaver& m_saver;
+  };
+  CHost host(*this);
+  m_password.SetVerifier(m_verifyPassword != nullptr);
+  return m_password.VerifyAndExit(host);
 }
 
 void CVRScreenSaver::RunSettings() {}
@@ -140,15 +146,14 @@ void CVRScreenSaver::PreparePasswordCheck() {
   OSVERSIONINFOA version = {};
   version.dwOSVersionInfoSize = sizeof version;
   // Later systems check the password themselves.
-  if (!GetVersionExA(&version) || version.dwPlatformId != VER_PLATFORM_WIN32_WINDOWS) return;
+  const bool windows95Family = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &key) != ERROR_SUCCESS) return;
   DWORD value = 0, size = sizeof value, type = 0;
-  const bool usePassword = RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, &type,
-                                            reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-                           size == sizeof value && value != 0;
+  const bool read = RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                                     &size) == ERROR_SUCCESS;
   RegCloseKey(key);
-  if (!usePassword) return;
+  if (!ProgramChecksPassword(windows95Family, read, size, value)) return;
   m_passwordLibrary = LoadLibraryA("PASSWORD.CPL");
   if (m_passwordLibrary)
     m_verifyPassword = reinterpret_cast<VerifyPasswordFn>(

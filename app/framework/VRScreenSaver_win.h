@@ -8,6 +8,7 @@
 // Message order: the aquarium's handling, then this layer's exit rules, then the framework's.
 #include "app/CommandLine.h"
 #include "app/framework/ModeWindow.h"
+#include "app/framework/PasswordCheck.h"
 #include "app/framework/ScreenSaverRules.h"
 #include "app/framework/VRApplication_win.h"
 
@@ -37,7 +38,7 @@ class CVRScreenSaver : public CVRApplication {
 
   RunMode Mode() const { return m_run.mode; }
   HWND SwitchWindow() const { return reinterpret_cast<HWND>(static_cast<uintptr_t>(m_run.switchNumber)); }
-  bool CheckingPassword() const { return m_checkingPassword; }
+  bool CheckingPassword() const { return m_password.Checking(); }
   int MouseMoves() const { return m_mouseExit.Count(); }
 
  protected:
@@ -54,6 +55,6 @@ class CVRScreenSaver : public CVRApplication {
   using VerifyPasswordFn = BOOL(WINAPI*)(HWND);
   VerifyPasswordFn m_verifyPassword = nullptr;
   HMODULE m_passwordLibrary = nullptr;
-  bool m_checkingPassword = false;
+  CPasswordCheck m_password;
   CMouseExitCounter m_mouseExit;
 };

@@ -99,3 +99,23 @@ TEST(AquariumOutOfVideoMemory, OneFallbackPerFailure) {
 }
 
 }  // namespace
+
+TEST(AquariumRules, OnlyTheFullScreenWindowWithTheSettingClosesWhenDeactivated)
+{
+  struct Case {
+    RunMode mode;
+    bool fullScreen, setting, closes;
+  };
+  const Case cases[] = {
+      {Windowed, true, true, true},     {Windowed, true, false, false},   {Windowed, false, true, false},
+      {ScreenSaver, true, true, false},  // the saver has its own exit on deactivation
+      {Desktop, false, true, false},    {Preview, false, true, false},    {Config, false, true, false},
+  };
+  for (const Case& c : cases) {
+    AppSettings settings;
+    ResetSettings(settings);
+    settings.exitWhenMinimised = c.setting ? 1 : 0;
+    EXPECT_EQ(ClosesWhenDeactivated(c.mode, c.fullScreen, settings), c.closes)
+        << c.mode << " " << c.fullScreen << " " << c.setting;
+  }
+}
