@@ -107,6 +107,28 @@ bool Settle(HWND dialog)
   return start >= 0 && WaitUntil([&] { return FramesPresented(dialog) >= start + 2; }, kReactTimeout);
 }
 
+// The preview's part of the dialog's picture. (A copy from the preview control's own device context
+// stays black under Wine, although the dialog's shows the picture there.)
+bool CapturePreview(HWND dialog, e2e::CImage* image)
+{
+  e2e::CImage whole;
+  if (!e2e::CaptureWindow(dialog, &whole))
+    return false;
+  RECT r = {};
+  GetWindowRect(GetDlgItem(dialog, kPreview), &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  if (r.left < 0 || r.top < 0 || r.right > whole.width || r.bottom > whole.height || r.right <= r.left ||
+      r.bottom <= r.top)
+    return false;
+  image->width = r.right - r.left;
+  image->height = r.bottom - r.top;
+  image->pixels.clear();
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      image->pixels.push_back(whole.At(x, y));
+  return true;
+}
+
 std::string TotalsLine(int count)
 {
   return " Fish: " + std::to_string(count) + " (Max 15) ";
@@ -133,7 +155,10 @@ public:
   CRemoteBlock& operator=(const CRemoteBlock&) = delete;
 
   bool Valid() const { return m_address != nullptr; }
-  LPARAM At(size_t offset = 0) const { return reinterpret_cast<LPARAM>(static_cast<char*>(m_address) + offset); }
+  LPARAM At(size_t offset = 0) const
+  {
+    return reinterpret_cast<LPARAM>(static_cast<char*>(m_address) + offset);
+  }
   bool Write(size_t offset, const void* data, size_t size)
   {
     SIZE_T done = 0;
@@ -155,12 +180,20 @@ private:
   size_t m_size;
 };
 
-// A RECT that `message` writes into memory of the window's process.
-bool RemoteRect(HWND window, UINT message, WPARAM wParam, RECT* rect)
+// A tab's rectangle: the tab control's messages carry their pointers unmarshalled, so the RECT is
+// written into memory of the control's process.
+bool TabItemRect(HWND tabs, int index, RECT* rect)
 {
-  CRemoteBlock block(window, sizeof(RECT));
-  return block.Valid() && SendOrMinus(window, message, wParam, block.At()) > 0 &&
+  CRemoteBlock block(tabs, sizeof(RECT));
+  return block.Valid() && SendOrMinus(tabs, TCM_GETITEMRECT, index, block.At()) > 0 &&
          block.Read(0, rect, sizeof *rect);
+}
+
+// A list box row's rectangle: LB_GETITEMRECT is one of the system's own control messages, which are
+// marshalled across processes like WM_GETTEXT.
+bool ListRowRect(HWND list, int row, RECT* rect)
+{
+  return SendOrMinus(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(rect)) != LB_ERR;
 }
 
 std::string TabText(HWND tabs, int index)
@@ -204,13 +237,13 @@ bool PostClick(HWND window, int x, int y)
          e2e::Post(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
-// Clicks the tab and waits for its page; returns the page (nullptr for the pages without controls of
-// their own, once the tab is selected).
+// Clicks the tab and waits for its page; returns the page, or for the pages that have no controls yet
+// (Music, About) the tab control once that tab is selected; nullptr when the click had no effect.
 HWND ShowPage(HWND dialog, ETab tab)
 {
   HWND tabs = Tabs(dialog);
   RECT r = {};
-  if (!tabs || !RemoteRect(tabs, TCM_GETITEMRECT, tab, &r))
+  if (!tabs || !TabItemRect(tabs, tab, &r))
     return nullptr;
   if (!PostClick(tabs, (r.left + r.right) / 2, (r.top + r.bottom) / 2))
     return nullptr;
@@ -301,35 +334,6 @@ int StoredFishCount()
   return count;
 }
 
-// The dialog's modal sub-dialog ("#32770" top-level window of the process other than the dialog).
-HWND WaitForSubDialog(HWND dialog, DWORD milliseconds)
-{
-  struct SSearch {
-    HWND dialog;
-    DWORD process;
-    HWND found;
-  } search = {dialog, e2e::WindowProcessId(dialog), nullptr};
-  WaitUntil(
-      [&] {
-        EnumWindows(
-            [](HWND window, LPARAM parameter) -> BOOL {
-              auto* s = reinterpret_cast<SSearch*>(parameter);
-              char className[16] = {};
-              GetClassNameA(window, className, sizeof className);
-              if (window != s->dialog && e2e::WindowProcessId(window) == s->process &&
-                  std::strcmp(className, "#32770") == 0 && IsWindowVisible(window)) {
-                s->found = window;
-                return FALSE;
-              }
-              return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-      },
-      milliseconds);
-  return search.found;
-}
-
 // Types `path` into the file dialog titled `title` and presses OK; waits until it is gone.
 void ChooseFile(DWORD processId, const char* title, const std::string& path)
 {
@@ -396,10 +400,23 @@ protected:
   e2e::CProcesses m_processes;
 };
 
+// A few page controls where they must be, whatever the program's page tables say.
+const struct {
+  int tab, id;
+  SRect rect;
+} kFixedPageRects[] = {
+    {kLightTab, 1103, {20, 11, 288, 19}},   {kLightTab, 1086, {250, 60, 44, 19}},
+    {kLightTab, 1099, {250, 131, 44, 19}},  {kLightTab, 1101, {220, 165, 80, 24}},
+    {kAquariumTab, 1074, {136, 90, 120, 24}}, {kAquariumTab, 1079, {256, 170, 40, 26}},
+    {kControlTab, 1044, {16, 111, 270, 19}}, {kControlTab, 1121, {16, 160, 270, 30}},
+    {kDisplayTab, 1026, {42, 159, 270, 19}},
+};
+
 TEST_F(DialogE2e, EverySwitchOpensTheDialogWithItsTabsAndLayout)
 {
   // A window of our own stands in for the display control panel's.
-  HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND owner =
+      CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
   const std::string withHandle = "/c:" + std::to_string(reinterpret_cast<uintptr_t>(owner));
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -459,16 +476,17 @@ TEST_F(DialogE2e, EverySwitchOpensTheDialogWithItsTabsAndLayout)
             actual.height = expected.height = 0;  // a closed drop-down is shorter than its list
           EXPECT_EQ(Describe(actual), Describe(expected)) << kTabNames[tab] << " control " << placed.id;
         }
+        for (const auto& f : kFixedPageRects) {
+          if (f.tab != tab)
+            continue;
+          EXPECT_EQ(Describe(RectIn(page, GetDlgItem(page, f.id))), Describe(f.rect)) << "control " << f.id;
+        }
         ASSERT_TRUE(Settle(dialog));
         const std::string shot = e2e::SaveScreenshot(dialog, std::string("dialog-page-") + kTabNames[tab]);
         EXPECT_FALSE(shot.empty());
         std::cout << "screenshot: " << shot << "\n";
         RecordProperty(std::string("screenshot-") + kTabNames[tab], shot);
       }
-      // The Aquarium page's Location slider as its table says, hard-coded.
-      HWND page = ShowPage(dialog, kAquariumTab);
-      ASSERT_NE(page, nullptr);
-      EXPECT_EQ(Describe(RectIn(page, GetDlgItem(page, kLocation))), Describe(SRect{136, 90, 120, 24}));
     }
 
     ASSERT_TRUE(e2e::Post(dialog, WM_CLOSE));
@@ -488,22 +506,23 @@ TEST_F(DialogE2e, PreviewDrawsMovingFish)
   EXPECT_TRUE(WaitUntil([&] { return FramesPresented(dialog) >= frames + 10; }, kReactTimeout));
   EXPECT_GT(Probe(dialog, PROBE_FISH), 0);
 
-  HWND preview = GetDlgItem(dialog, kPreview);
   e2e::CImage first, second;
-  ASSERT_TRUE(CaptureWindow(preview, &first));
+  ASSERT_TRUE(CapturePreview(dialog, &first));
   EXPECT_EQ(first.width, 312);
   EXPECT_EQ(first.height, 234);
   Sleep(1000);  // the fish swim on
-  ASSERT_TRUE(CaptureWindow(preview, &second));
+  ASSERT_TRUE(CapturePreview(dialog, &second));
   ASSERT_EQ(first.pixels.size(), second.pixels.size());
   size_t changed = 0, lit = 0;
   for (size_t i = 0; i < first.pixels.size(); ++i) {
     changed += first.pixels[i] != second.pixels[i];
-    lit += (first.pixels[i] & 0xFFFFFF) != 0;
+    lit += first.pixels[i] != 0;
   }
   EXPECT_GT(lit, first.pixels.size() / 2) << "the preview is drawn, not black";
   EXPECT_GT(changed, first.pixels.size() / 200) << "the picture moved";
-  std::cout << "screenshot: " << e2e::SaveScreenshot(preview, "dialog-preview") << "\n";
+  const std::string shot = e2e::OutputFolder() + "dialog-preview.bmp";
+  EXPECT_TRUE(e2e::SaveBmp(second, shot));
+  std::cout << "screenshot: " << shot << "\n";
   ExitDialog(dialog, id);
 }
 
@@ -517,29 +536,33 @@ TEST_F(DialogE2e, FishButtonsAndListBoxesChangeThePopulation)
   auto fishShown = [&](int count) {
     return WaitUntil([&] { return Text(totals) == TotalsLine(count); }, kReactTimeout);
   };
-  auto fishInWorld = [&](long long count) {
-    return WaitUntil([&] { return Probe(dialog, PROBE_FISH) == count; }, kReactTimeout);
+  auto fishInWorld = [&](long long count) -> ::testing::AssertionResult {
+    if (WaitUntil([&] { return Probe(dialog, PROBE_FISH) == count; }, kReactTimeout))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "PROBE_FISH " << Probe(dialog, PROBE_FISH) << ", not " << count;
   };
 
   ASSERT_TRUE(e2e::Send(GetDlgItem(dialog, kClearAll), BM_CLICK, 0, 0, 5000));
   ASSERT_TRUE(fishShown(0)) << Text(totals);
   EXPECT_TRUE(fishInWorld(0));
+  // A species may swim in a school: one fish of the list is that many in the world.
   ClickAddOrRemove(dialog, kAdd);
   EXPECT_TRUE(fishShown(1)) << Text(totals);
-  EXPECT_TRUE(fishInWorld(1));
+  long long school = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (school = Probe(dialog, PROBE_FISH)) > 0; }, kReactTimeout));
   ClickAddOrRemove(dialog, kRemove);
   EXPECT_TRUE(fishShown(0)) << Text(totals);
   EXPECT_TRUE(fishInWorld(0));
   for (int i = 1; i <= 16; ++i)
     ClickAddOrRemove(dialog, kAdd);
   EXPECT_TRUE(fishShown(15)) << "a 16th fish is refused: " << Text(totals);
-  EXPECT_TRUE(fishInWorld(15));
+  EXPECT_TRUE(fishInWorld(15 * school));
   ASSERT_TRUE(e2e::Send(GetDlgItem(dialog, kClearAll), BM_CLICK, 0, 0, 5000));
   ASSERT_TRUE(fishShown(0)) << Text(totals);
 
   // The row's boxes: the picture adds, the number beside it removes.
   RECT row = {};
-  ASSERT_TRUE(RemoteRect(list, LB_GETITEMRECT, kSpeciesRow, &row));
+  ASSERT_TRUE(ListRowRect(list, kSpeciesRow, &row));
   const int y = (row.top + row.bottom) / 2, addX = row.left + 40, removeX = row.left + 94,
             outsideX = row.left + 200;
   ASSERT_TRUE(PostClick(list, addX, y));
@@ -560,7 +583,7 @@ TEST_F(DialogE2e, FishButtonsAndListBoxesChangeThePopulation)
   ASSERT_TRUE(e2e::Post(list, WM_LBUTTONUP, 0, MAKELPARAM(outsideX, y)));
   ASSERT_TRUE(Settle(dialog));
   EXPECT_EQ(Text(totals), TotalsLine(1));
-  EXPECT_TRUE(fishInWorld(1));
+  EXPECT_TRUE(fishInWorld(school));
   ExitDialog(dialog, id);
   EXPECT_EQ(StoredFishCount(), 1);
 }
@@ -701,9 +724,8 @@ TEST_F(DialogE2e, ChosenColourIsStoredAndUnlocksTheLights)
   ASSERT_TRUE(Toggle(light, kLock));  // locked, so that the colour has something to unlock
 
   ASSERT_TRUE(e2e::Post(GetDlgItem(light, kForeground0), BM_CLICK));
-  HWND chooser = WaitForSubDialog(dialog, kReactTimeout);
+  HWND chooser = e2e::WaitForWindow("#32770", "Color", kReactTimeout, id);
   ASSERT_NE(chooser, nullptr) << "no colour dialog";
-  std::cout << "colour dialog title: \"" << Text(chooser) << "\"\n";
   const struct {
     int id;
     const char* value;
@@ -759,7 +781,8 @@ TEST_F(DialogE2e, DefaultResetsAndSettingsFilesRoundTrip)
   ASSERT_TRUE(Toggle(tank, kCurtain));
   ASSERT_TRUE(e2e::Post(GetDlgItem(dialog, kSave), BM_CLICK));
   ChooseFile(id, "Save Lumareef Settings", file);
-  ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; }, kReactTimeout));
+  ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                        kReactTimeout));
   ASSERT_TRUE(Toggle(tank, kCurtain));
   ASSERT_TRUE(Toggle(tank, kFrog));
   ASSERT_TRUE(e2e::Post(GetDlgItem(dialog, kLoad), BM_CLICK));
@@ -806,6 +829,41 @@ TEST_F(DialogE2e, WindowedRelaunchesAndSpaceComesBack)
   EXPECT_TRUE(Checked(tank, kCurtain));
   ASSERT_TRUE(e2e::Post(again, WM_CLOSE));
   EXPECT_TRUE(e2e::WaitForWindowGone(again, kStartTimeout));
+}
+
+// Without a 3D device (d3d8 disabled for the program) the error is shown without announcing the
+// exit, and the dialog opens with a black preview in which the settings can still be changed.
+TEST_F(DialogE2e, WithoutA3DDeviceTheDialogStillOpensAndSaves)
+{
+  const std::string overrides = "Software\\Wine\\AppDefaults\\Lumareef.scr";
+  ASSERT_TRUE(e2e::WriteString(HKEY_CURRENT_USER, overrides + "\\DllOverrides", "d3d8", ""));
+  const DWORD id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
+  ASSERT_NE(id, 0u);
+  HWND box = e2e::WaitForWindow("#32770", "Lumareef", kStartTimeout, id);
+  ASSERT_NE(box, nullptr) << "the error is shown";
+  const std::string text = e2e::MessageBoxText(box);
+  EXPECT_EQ(text.rfind("Could not initialize Direct3D.", 0), 0u) << text;
+  EXPECT_EQ(text.find("will now exit"), std::string::npos) << text;
+  ASSERT_TRUE(e2e::Post(box, WM_COMMAND, IDOK, 0));
+
+  HWND dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, id);
+  ASSERT_NE(dialog, nullptr) << "the dialog opens all the same";
+  e2e::CImage preview;
+  const auto black = [&] {
+    if (!CapturePreview(dialog, &preview)) return false;
+    for (uint32_t pixel : preview.pixels)
+      if (pixel != 0) return false;
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(black, kReactTimeout)) << "a black preview";
+  EXPECT_EQ(FramesPresented(dialog), 0);
+
+  ASSERT_TRUE(e2e::Send(GetDlgItem(dialog, kClearAll), BM_CLICK, 0, 0, 5000));
+  ExitDialog(dialog, id);
+  DWORD slot = 1;
+  EXPECT_TRUE(e2e::ReadDword(HKEY_CURRENT_USER, kSettingsKey, "Fish00", &slot));
+  EXPECT_EQ(slot, 0u) << "Clear All was saved";
+  EXPECT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, overrides));
 }
 
 }  // namespace
