@@ -4,6 +4,7 @@
 #include "app/AquariumRules.h"
 #include "app/InstanceSearch.h"
 #include "app/Relaunch.h"
+#include "app/VideoMemoryFallback.h"
 #include "scene/SceneProbe.h"
 #include "app/device/DeviceFormats.h"
 #include "app/settings_files/SettingsFileDialogs_win.h"
@@ -105,41 +106,32 @@ void CAquariumApp::SetDevicePreferences(uint32_t adapter, bool useMaxBitsDepth) 
 
 // Slot 2.
 GfxResult CAquariumApp::OnOutOfVideoMemory() {
-  const bool fullScreen = FullScreen();
-  uint32_t width, height, bits = 0;
-  if (fullScreen) {
-    const SD3DModeInfo& mode = m_list.CurrentMode();
-    width = mode.width;
-    height = mode.height;
-    bits = FormatBits(mode.format);
-  } else {
-    SIZE s = ClientSize();
-    width = uint32_t(s.cx);
-    height = uint32_t(s.cy);
-  }
-  const SVideoMemoryPlan plan = PlanOutOfVideoMemory(m_run.mode, fullScreen, width, height, bits, m_settings);
-  if (!plan.message.empty()) MessageBoxA(m_window, plan.message.c_str(), kAquariumTitle, MB_ICONWARNING | MB_OK);
-  switch (plan.action) {
-    case VIDMEM_RETRY_FULLSCREEN:
-      m_fullWidth = m_settings.screenWidth;
-      m_fullHeight = m_settings.screenHeight;
-      m_fullBits = m_settings.bitsPerPixel;
-      m_list.FindFullScreenMode(&m_fullWidth, &m_fullHeight, &m_fullBits);
-      return CreateDevice();
-    case VIDMEM_USE_REFERENCE:
-      return m_layer->FallBackToReference();
-    case VIDMEM_RETRY_SMALL_WINDOW: {
-      RECT outer = {0, 0, kFallbackClientWidth, kFallbackClientHeight};
-      AdjustWindowRect(&outer, DWORD(GetWindowLongA(m_window, GWL_STYLE)), FALSE);
-      SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      RememberWindowRects();
-      return CreateDevice();
+  class CWindow final : public IVideoMemoryWindow {
+   public:
+    explicit CWindow(CAquariumApp& app) : m_app(app) {}
+    void ShowWarning(const std::string& text) override {
+      MessageBoxA(m_app.m_window, text.c_str(), kAquariumTitle, MB_ICONWARNING | MB_OK);
     }
-    case VIDMEM_FAIL:
-      break;
-  }
-  return GFX_E_OUTOFVIDEOMEMORY;
+    void ResizeClient(uint32_t width, uint32_t height) override {
+      RECT outer = {0, 0, LONG(width), LONG(height)};
+      AdjustWindowRect(&outer, DWORD(GetWindowLongA(m_app.m_window, GWL_STYLE)), FALSE);
+      SetWindowPos(m_app.m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      m_app.RememberWindowRects();
+    }
+
+   private:
+    CAquariumApp& m_app;
+  };
+  CWindow window(*this);
+  const SIZE client = ClientSize();
+  SScreenMode mode = {m_fullWidth, m_fullHeight, m_fullBits};
+  const GfxResult r = RecoverFromOutOfVideoMemory(m_run.mode, *m_layer, m_list, m_settings, window,
+                                                  uint32_t(client.cx), uint32_t(client.cy), &mode);
+  m_fullWidth = mode.width;
+  m_fullHeight = mode.height;
+  m_fullBits = mode.bits;
+  return r;
 }
 
 // Slot 5: the screen-saver layer's clean-up first (device, render timer, notice, password library).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/device/DeviceLayer.h"
+#include "app/VideoMemoryFallback.h"
 #include "app/device/FrameworkError.h"
 #include "package/texture/TextureManager.h"
 #include "platform/gfx/RecordingSystem.h"
@@ -399,3 +400,82 @@ TEST_F(DeviceLayerTest, TextureFormatsFollowEachResetAndSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+class CFakeVideoMemoryWindow final : public IVideoMemoryWindow {
+ public:
+  explicit CFakeVideoMemoryWindow(CFakeHost& host) : m_host(host) {}
+  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+  void ResizeClient(uint32_t width, uint32_t height) override {
+    m_host.clientWidth = width;
+    m_host.clientHeight = height;
+  }
+  std::vector<std::string> warnings;
+
+ private:
+  CFakeHost& m_host;
+};
+
+}  // namespace
+
+// The first creation runs out of video memory; what the aquarium does then, and its one retry.
+TEST_F(DeviceLayerTest, OutOfVideoMemoryRetriesSmallerOnce) {
+  struct Case {
+    RunMode mode;
+    bool fullScreen;
+    uint32_t clientWidth, clientHeight;
+    GfxResult result;
+    const char* warningStart;  // "" for none
+    GfxDevType type;
+    uint32_t width, height;  // the retry's back buffer
+  };
+  const Case cases[] = {
+      {Windowed, true, 400, 300, GFX_OK, "Not enough video memory to create\n1024x768x32 fullscreen", GFX_DEVTYPE_HAL,
+       800, 600},
+      {Windowed, false, 640, 480, GFX_OK, "Not enough video memory to create\n640x480 windowed", GFX_DEVTYPE_HAL, 320,
+       240},
+      {Config, false, 312, 234, GFX_OK, "", GFX_DEVTYPE_REF, 312, 234},  // the preview: the reference device
+      {Windowed, false, 320, 240, GFX_E_OUTOFVIDEOMEMORY, "", GFX_DEVTYPE_HAL, 0, 0},  // nothing smaller to try
+  };
+  for (const Case& c : cases) {
+    SGfxSystemDesc desc = Typical();
+    desc.adapters[0].hal.createResult = GFX_E_OUTOFVIDEOMEMORY;
+    desc.adapters[0].hal.createFailures = 1;
+    if (layer) layer->ReleaseDevice();
+    Start(c.fullScreen, desc);
+    host.clientWidth = c.clientWidth;
+    host.clientHeight = c.clientHeight;
+    AppSettings settings;
+    ResetSettings(settings);
+    uint32_t w = 1024, h = 768, bits = 32;
+    if (c.fullScreen) list.FindFullScreenMode(&w, &h, &bits);
+    ASSERT_EQ(layer->CreateDevice(), GFX_E_OUTOFVIDEOMEMORY) << c.mode;
+    CFakeVideoMemoryWindow window(host);
+    SScreenMode mode = {w, h, bits};
+    const size_t callsBefore = system->CreateDeviceCalls().size();
+    EXPECT_EQ(RecoverFromOutOfVideoMemory(c.mode, *layer, list, settings, window, c.clientWidth, c.clientHeight, &mode),
+              c.result)
+        << c.mode << " " << c.clientWidth;
+    if (*c.warningStart) {
+      ASSERT_EQ(window.warnings.size(), 1u);
+      EXPECT_EQ(window.warnings[0].rfind(c.warningStart, 0), 0u) << window.warnings[0];
+    } else {
+      EXPECT_TRUE(window.warnings.empty());
+    }
+    if (c.result != GFX_OK) {
+      EXPECT_EQ(system->CreateDeviceCalls().size(), callsBefore) << "no retry";
+      continue;
+    }
+    const SGfxCreateDeviceCall& retry = system->CreateDeviceCalls().back();
+    EXPECT_EQ(retry.type, c.type);
+    EXPECT_EQ(retry.params.BackBufferWidth, c.width);
+    EXPECT_EQ(retry.params.BackBufferHeight, c.height);
+    if (c.fullScreen) {
+      EXPECT_EQ(retry.params.BackBufferFormat, GFX_FMT_R5G6B5);
+      EXPECT_EQ(mode.width, 800u);
+      EXPECT_EQ(mode.bits, 16u);
+      EXPECT_EQ(settings.useDesktopResolution, 0);
+    }
+  }
+}
