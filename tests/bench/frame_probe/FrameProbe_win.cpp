@@ -1,4 +1,5 @@
-// lr_frame_probe_bench: how smoothly and how cheaply the aquarium draws the default scene in a window.
+// lr_frame_probe_bench: how smoothly and how cheaply the aquarium draws the default scene in a window,
+// or with --dialog in the settings dialog's preview.
 //
 // Starts "Lumareef.scr -r Launch" from the program folder with a fresh settings key (only "Window pos"
 // written, so the default scene shows in a window of the given client width), waits for the window and
@@ -6,7 +7,15 @@
 // about every millisecond and notes the time of every change: the differences are the frame intervals.
 // Over the same span it reads the child's processor time (user + kernel). It prints the median and
 // 95th-percentile frame time, frames per second and processor time per frame (and as a share of one
-// core), as text or with --json as one JSON object, then asks the aquarium to close and waits for it.
+// core, and per megapixel drawn), as text or with --json as one JSON object, then asks the aquarium
+// to close and waits for it.
+//
+// With --dialog it starts "Lumareef.scr -c Launch" instead: the settings dialog, whose preview is
+// drawn by a hidden device window and copied into the preview control frame by frame. The dialog
+// answers the same count message; it is closed with WM_CLOSE, which leaves the settings unsaved.
+//
+// Both kinds of run also report how long the program took to open: from CreateProcess to its window
+// being shown, and to the first frame presented.
 //
 // The sampling is not free for the product: the count message is answered on the aquarium's own
 // window thread, so every sample wakes its message loop for a moment, and that time is in the
@@ -38,6 +47,9 @@ namespace {
 const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
 const char* const kBackupKey = "Software\\Tidewick\\Lumareef (frame probe backup)";
 const char* const kAquariumClass = "Lumareef Class";
+const char* const kDialogClass = "#32770";
+const char* const kDialogTitle = "Lumareef Settings";
+const int kPreviewId = 1020;
 const UINT kCloseRequest = WM_APP + 5;
 const DWORD kStartTimeoutMs = 30000;
 
@@ -48,19 +60,22 @@ struct SOptions {
   int width = 640;
   bool json = false;
   bool closeOthers = false;
+  bool dialog = false;
 };
 
 void Usage()
 {
   std::fprintf(stderr,
                "usage: lr_frame_probe_bench [--seconds N] [--warmup N] [--interval-ms N] [--width N]\n"
-               "                            [--json] [--close-others]\n"
+               "                            [--json] [--close-others] [--dialog]\n"
                "  --seconds N      span sampled (default 20)\n"
                "  --warmup N       seconds of frames before the span starts (default 2)\n"
                "  --interval-ms N  pause between samples of the frame count (default 1)\n"
                "  --width N        client width of the window, height 3/4 of it (default 640)\n"
                "  --json           the figures as one JSON object\n"
-               "  --close-others   close aquarium windows already running instead of giving up\n");
+               "  --close-others   close aquarium windows already running instead of giving up\n"
+               "  --dialog         the settings dialog's preview instead of a window (--width\n"
+               "                   does not apply)\n");
 }
 
 bool ParseNumber(const char* text, double low, double high, double* value)
@@ -83,6 +98,8 @@ bool ParseOptions(int argc, char** argv, SOptions* o)
       o->json = true;
     } else if (a == "--close-others") {
       o->closeOthers = true;
+    } else if (a == "--dialog") {
+      o->dialog = true;
     } else if (a == "--seconds" && hasValue && ParseNumber(argv[++i], 0.5, 3600, &v)) {
       o->seconds = v;
     } else if (a == "--warmup" && hasValue && ParseNumber(argv[++i], 0, 600, &v)) {
@@ -365,39 +382,61 @@ LRESULT FishCount(HWND window)
   return fish;
 }
 
-void Print(const SOptions& o, const SFrameFigures& f, const SSampling& s, SIZE client, LRESULT fish)
+// What a run drew and how long the program took to open it.
+struct SRun {
+  SIZE drawn = {};           // pixels per frame: the window's client area or the preview's
+  double shownSeconds = -1;  // CreateProcess to the window being shown
+  double openSeconds = -1;   // CreateProcess to the first frame presented
+};
+
+void Print(const SOptions& o, const SFrameFigures& f, const SSampling& s, const SRun& run, LRESULT fish)
 {
   // The main thread's share, per frame and of one core; negative when unknown.
   const bool mainKnown = s.mainThreadSeconds >= 0 && f.frames > 0 && f.seconds > 0;
   const double mainMsPerFrame = mainKnown ? 1000 * s.mainThreadSeconds / double(f.frames) : -1;
   const double mainPercent = mainKnown ? 100 * s.mainThreadSeconds / f.seconds : -1;
+  // Per megapixel drawn. Under Wine the cost per frame hardly grows with the pixels (four times the
+  // pixels cost about a quarter more), so this compares runs of one size, not of different sizes.
+  const long pixels = long(run.drawn.cx) * long(run.drawn.cy);
+  const double megapixels = double(pixels) / 1e6;
+  const double cpuPerMegapixel = megapixels > 0 ? f.cpuMsPerFrame / megapixels : 0;
+  const double mainPerMegapixel = mainKnown && megapixels > 0 ? mainMsPerFrame / megapixels : -1;
   if (o.json) {
-    std::printf("{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.3f, \"median_ms\": %.3f, "
+    std::printf("{\"run\": \"%s\", \"frames\": %zu, \"seconds\": %.3f, \"fps\": %.3f, \"median_ms\": %.3f, "
                 "\"p95_ms\": %.3f, \"min_ms\": %.3f, \"max_ms\": %.3f, \"cpu_ms_per_frame\": %.3f, "
                 "\"cpu_percent_of_core\": %.3f, \"cpu_known\": %s, \"cpu_source\": \"%s\", ",
-                f.frames, f.seconds, f.framesPerSecond, f.medianMs, f.p95Ms, f.minMs, f.maxMs,
-                f.cpuMsPerFrame, f.cpuPercentOfCore, s.cpuKnown ? "true" : "false", s.cpuSource);
+                o.dialog ? "dialog" : "window", f.frames, f.seconds, f.framesPerSecond, f.medianMs,
+                f.p95Ms, f.minMs, f.maxMs, f.cpuMsPerFrame, f.cpuPercentOfCore,
+                s.cpuKnown ? "true" : "false", s.cpuSource);
     if (mainKnown)
-      std::printf("\"main_thread_cpu_ms_per_frame\": %.3f, \"main_thread_percent_of_core\": %.3f, ",
-                  mainMsPerFrame, mainPercent);
+      std::printf("\"main_thread_cpu_ms_per_frame\": %.3f, \"main_thread_percent_of_core\": %.3f, "
+                  "\"main_thread_cpu_ms_per_frame_per_megapixel\": %.3f, ",
+                  mainMsPerFrame, mainPercent, mainPerMegapixel);
+    std::printf("\"pixels_per_frame\": %ld, \"cpu_ms_per_frame_per_megapixel\": %.3f, "
+                "\"shown_seconds\": %.3f, \"open_seconds\": %.3f, ",
+                pixels, cpuPerMegapixel, run.shownSeconds, run.openSeconds);
     std::printf("\"fish\": %ld, \"client_width\": %ld, \"client_height\": %ld, \"interval_ms\": %d, "
                 "\"samples\": %zu, \"skipped_frames\": %zu, \"unanswered_samples\": %zu}\n",
-                long(fish), client.cx, client.cy, o.intervalMs, s.samples, s.skips, s.failures);
+                long(fish), run.drawn.cx, run.drawn.cy, o.intervalMs, s.samples, s.skips, s.failures);
     return;
   }
-  std::printf("Default scene (%ld fish) in a %ld x %ld window, %.1f s sampled every %d ms (%zu samples)\n",
-              long(fish), client.cx, client.cy, f.seconds, o.intervalMs, s.samples);
+  std::printf("Default scene (%ld fish) in a %ld x %ld %s, %.1f s sampled every %d ms (%zu samples)\n",
+              long(fish), run.drawn.cx, run.drawn.cy, o.dialog ? "settings dialog preview" : "window",
+              f.seconds, o.intervalMs, s.samples);
+  std::printf("  opened                shown after %.3f s, first frame after %.3f s (from CreateProcess)\n",
+              run.shownSeconds, run.openSeconds);
   std::printf("  frames                %zu (%.1f per second)\n", f.frames, f.framesPerSecond);
   std::printf("  frame time            median %.2f ms, 95th percentile %.2f ms (%.2f to %.2f)\n",
               f.medianMs, f.p95Ms, f.minMs, f.maxMs);
   if (s.cpuKnown)
-    std::printf("  processor time        %.2f ms per frame, %.1f %% of one core (whole process, %s)\n",
-                f.cpuMsPerFrame, f.cpuPercentOfCore, s.cpuSource);
+    std::printf("  processor time        %.2f ms per frame, %.1f %% of one core (whole process, %s)\n"
+                "                        %.1f ms per frame per megapixel (%ld pixels a frame)\n",
+                f.cpuMsPerFrame, f.cpuPercentOfCore, s.cpuSource, cpuPerMegapixel, pixels);
   else
     std::printf("  processor time        not readable\n");
   if (mainKnown)
-    std::printf("  of which main thread  %.2f ms per frame, %.1f %% of one core\n", mainMsPerFrame,
-                mainPercent);
+    std::printf("  of which main thread  %.2f ms per frame, %.1f %% of one core, %.1f ms per megapixel\n",
+                mainMsPerFrame, mainPercent, mainPerMegapixel);
   if (s.skips || s.failures)
     std::printf("  %zu times more than one frame between samples, %zu samples unanswered\n", s.skips,
                 s.failures);
@@ -409,27 +448,64 @@ int Fail(const char* what)
   return 1;
 }
 
+// Closes the program's windows of an earlier run (aquarium windows and settings dialogs), or fails
+// when --close-others was not given: a running copy would take the new start over.
+bool ClearEarlierRuns(const SOptions& o)
+{
+  const char* const kinds[][2] = {{kAquariumClass, nullptr}, {kDialogClass, kDialogTitle}};
+  for (const auto& kind : kinds) {
+    if (e2e::FindAppWindow(kind[0], kind[1]) == nullptr)
+      continue;
+    if (!o.closeOthers) {
+      Fail("the aquarium or its settings dialog is already running (it would take the new start "
+           "over); close it or pass --close-others");
+      return false;
+    }
+    if (!e2e::CloseAllWindows(kind[0], kind[1], 10000)) {
+      Fail("the running aquarium did not close");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Polls every millisecond (the open time is the figure) until the process shows its window; nullptr
+// after the start timeout.
+HWND WaitUntilShown(const char* className, const char* title, DWORD id)
+{
+  const DWORD start = GetTickCount();
+  for (;;) {
+    HWND window = e2e::FindAppWindow(className, title, id);
+    if (window != nullptr && IsWindowVisible(window))
+      return window;
+    if (GetTickCount() - start >= kStartTimeoutMs)
+      return nullptr;
+    Sleep(1);
+  }
+}
+
 int Probe(const SOptions& o)
 {
   const UINT countMessage = RegisterWindowMessageA("Lumareef Frames Presented");
-  if (e2e::FindAppWindow(kAquariumClass, nullptr) != nullptr) {
-    if (!o.closeOthers)
-      return Fail("an aquarium is already running (it would take the new start over); close it "
-                  "or pass --close-others");
-    if (!e2e::CloseAllWindows(kAquariumClass, nullptr, 10000))
-      return Fail("the running aquarium did not close");
-  }
+  if (!ClearEarlierRuns(o))
+    return 1;
   const std::string windowPos = "10 20 " + std::to_string(o.width) + " 1";
   if (!e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", windowPos))
     return Fail("cannot write the settings key");
 
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
   e2e::CProcesses processes;
-  const DWORD id = processes.Start(e2e::ProgramFile(), "-r Launch");
+  const LARGE_INTEGER startedAt = Now();
+  const DWORD id = processes.Start(e2e::ProgramFile(), o.dialog ? "-c Launch" : "-r Launch");
   if (id == 0)
     return Fail(("cannot start " + e2e::ProgramFile()).c_str());
-  HWND window = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeoutMs, id);
+  HWND window = o.dialog ? WaitUntilShown(kDialogClass, kDialogTitle, id)
+                         : WaitUntilShown(kAquariumClass, "Lumareef", id);
   if (window == nullptr)
-    return Fail("no aquarium window appeared");
+    return Fail(o.dialog ? "no settings dialog appeared" : "no aquarium window appeared");
+  SRun run;
+  run.shownSeconds = Seconds(startedAt, Now(), frequency);
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
   if (process == nullptr)
     return Fail("cannot open the aquarium's process");
@@ -449,10 +525,14 @@ int Probe(const SOptions& o)
   const DWORD waitStart = GetTickCount();
   while (FrameCount(window, countMessage, &frames) && frames == 0 &&
          GetTickCount() - waitStart < kStartTimeoutMs)
-    Sleep(20);
+    Sleep(1);
+  run.openSeconds = Seconds(startedAt, Now(), frequency);
+  // The pixels drawn a frame: the preview control's area in the dialog, else the window's.
+  HWND drawn = o.dialog ? GetDlgItem(window, kPreviewId) : window;
   RECT client = {};
-  GetClientRect(window, &client);
-  const SIZE size = {client.right - client.left, client.bottom - client.top};
+  if (drawn != nullptr)
+    GetClientRect(drawn, &client);
+  run.drawn = {client.right - client.left, client.bottom - client.top};
   if (frames == 0) {
     rc = Fail("the aquarium presented no frame");
   } else {
@@ -464,12 +544,15 @@ int Probe(const SOptions& o)
   }
   if (rc == 0) {
     const SFrameFigures f = ComputeFigures(s.intervalsMs, s.frames, s.seconds, s.cpuSeconds);
-    Print(o, f, s, size, FishCount(window));
+    Print(o, f, s, run, FishCount(window));
     std::fflush(stdout);
   }
 
   DWORD exitCode = 1;
-  if (!e2e::Send(window, kCloseRequest, 0, 0, 10000) || !processes.WaitForExit(id, 15000, &exitCode)) {
+  // The dialog closes on WM_CLOSE as on its Cancel: nothing is saved.
+  const bool asked =
+      o.dialog ? e2e::Post(window, WM_CLOSE) : e2e::Send(window, kCloseRequest, 0, 0, 10000);
+  if (!asked || !processes.WaitForExit(id, 15000, &exitCode)) {
     e2e::Post(window, WM_CLOSE);
     if (!processes.WaitForExit(id, 5000, &exitCode) && rc == 0)
       rc = Fail("the aquarium did not close");
