@@ -8,6 +8,9 @@
 #include "scene/SceneProbe.h"
 #include "app/device/DeviceFormats.h"
 #include "app/settings_files/SettingsFileDialogs_win.h"
+#include "dialog/RandomFishDialog_win.h"
+#include "scene/FishIcons.h"
+#include "scene/FishPackages.h"
 #include "platform/System.h"
 #include "scene/aquarium/SceneProbeAnswer.h"
 #include "sim/SimClock.h"
@@ -25,7 +28,8 @@ constexpr UINT kDesktopMenuMessage = WM_APP + 1;
 
 // What the scene controller asks of the program: the window, the device, the scene, the water sound
 // and the music.
-class CAquariumApp::CAquariumHost final : public ISceneHost {
+// It is also what the random fish dialog (Ctrl+R) needs of the running aquarium.
+class CAquariumApp::CAquariumHost final : public ISceneHost, public IRandomFishHost {
  public:
   explicit CAquariumHost(CAquariumApp& app) : m_app(app) {}
 
@@ -51,7 +55,29 @@ class CAquariumApp::CAquariumHost final : public ISceneHost {
   void RunSettings() override { m_app.RelaunchIntoSettings(); }
   void SaveSettingsFile() override { m_app.SaveSettingsFile(); }
   void LoadSettingsFile() override { m_app.LoadSettingsFile(); }
-  void RandomFishSetup() override {}  // the random-fish dialog is not part of the program yet
+  // At its saved position, with "Refresh" working; the minute timer waits while it is open. Afterwards
+  // the random fish are drawn anew when the dialog changed what they may be.
+  void RandomFishSetup() override {
+    CFishPopulation& population = m_app.m_scene->Population();
+    const DialogPosition at =
+        LoadRandomFishDialogPos({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    population.SetRandomSetupOpen(true);
+    LumaRandomFishDialog dialog(*this, {at, true, nullptr});
+    dialog.Run(m_app.m_window);
+    population.SetRandomSetupOpen(false);
+    if (population.NeedsRefreshAfterSetup(Catalogue(), CountRandomSlots(m_app.m_settings))) RefreshRandomFish();
+    SetFocus(m_app.m_window);
+  }
+  AppSettings& Settings() override { return m_app.m_settings; }
+  std::vector<FishInfo>& Catalogue() override {
+    static std::vector<FishInfo> none;
+    return m_app.m_catalogue ? *m_app.m_catalogue : none;
+  }
+  void LoadFishIcons() override { ::LoadFishIcons(Catalogue(), m_app.m_programFolder, m_app.m_fishIcons); }
+  int AddFish(int32_t number) override { return m_app.m_scene->Population().AddFish(number); }
+  int RemoveFish(int32_t number) override { return m_app.m_scene->Population().RemoveFish(number); }
+  int CountFish(int32_t number) const override { return m_app.m_scene->Population().CountFish(number); }
+  bool SaveRandomCandidates() override { return ::SaveRandomCandidates(m_app.m_programFolder, Catalogue()); }
   void RefreshRandomFish() override { m_app.m_scene->RefreshRandomFish(); }
   void BubblePlacementChanged() override { m_app.m_scene->BubblePlacementChanged(); }
   void BubbleSoundMuteChanged() override {

@@ -5,6 +5,7 @@
 #include "app/settings_files/SettingsFileDialogs_win.h"
 #include "dialog/SetupDialog_win.h"
 #include "scene/FishIcons.h"
+#include "scene/FishPackages.h"
 #include "scene/SceneProbe.h"
 #include "scene/aquarium/SceneProbeAnswer.h"
 
@@ -71,6 +72,9 @@ class CAquariumSetupHost final : public ISetupHost {
   int CountFish(int32_t number) const override { return m_app.m_scene->Population().CountFish(number); }
   int FishCount() const override { return m_app.m_scene->Population().FishCount(); }
   void ClearFish() override { m_app.m_scene->Population().ClearFish(true); }
+  // The random fish dialog: the preview never draws random fish, so there is nothing to refresh.
+  void RefreshRandomFish() override {}
+  bool SaveRandomCandidates() override { return ::SaveRandomCandidates(m_app.m_programFolder, Catalogue()); }
 
   void SaveSettings() override { ::SaveSettings(m_app.m_settings, m_app.m_windowState); }
   void ResetToDefaults() override {

@@ -32,7 +32,7 @@ function(lr_add_content_generation)
   set(pictures ${CMAKE_BINARY_DIR}/pack-pictures)
   # The settings dialog's resource pictures, compiled into the program by dialog/res/DialogArt.rc.
   set(dialog_art ${CMAKE_BINARY_DIR}/dialog-art)
-  set(dialog_art_files FishRandom.bmp Mute.ico Mute16.iconimage Mute32.iconimage Mute.icongroup
+  set(dialog_art_files FishRandom.bmp Tidewick.bmp Mute.ico Mute16.iconimage Mute32.iconimage Mute.icongroup
                        Volume.ico Volume16.iconimage Volume32.iconimage Volume.icongroup DialogArtSheet.png)
   list(TRANSFORM dialog_art_files PREPEND ${dialog_art}/)
   set(stamp ${CMAKE_BINARY_DIR}/content-generated.stamp)

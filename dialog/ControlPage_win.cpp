@@ -1,5 +1,7 @@
 #include "dialog/ControlPage_win.h"
 
+#include "dialog/KeyTableDialog_win.h"
+
 namespace {
 constexpr int kHideCursor = 1040, kRealTimeNormals = 1041, kTopmost = 1042, kExitOnMouseMove = 1043,
               kExitWhenMinimised = 1044;
@@ -30,7 +32,11 @@ void LumaSetupPage_Control::Refresh() {
 
 bool LumaSetupPage_Control::OnCommand(int id, int notification) {
   if (notification != BN_CLICKED) return false;
-  if (id == kKeyTable) return true;  // the key table dialog comes with the about page
+  if (id == kKeyTable) {
+    LumaKeyTableDialog keys(m_font);
+    keys.Run(GetAncestor(Window(), GA_ROOT));
+    return true;
+  }
   if (id < kHideCursor || id > kExitWhenMinimised) return false;
   Flag(m_host.Settings(), id) = Checked(id) ? 1 : 0;
   if (id == kRealTimeNormals) m_host.NormalsChanged();

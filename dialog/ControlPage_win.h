@@ -1,5 +1,5 @@
 #pragma once
-// LumaSetupPage_Control ("Control"): five switches and the button of the key table.
+// LumaSetupPage_Control ("Control"): five switches and the button that opens the key table.
 #include "dialog/SetupPage_win.h"
 
 class LumaSetupPage_Control final : public LumaSetupPage {

@@ -7,6 +7,7 @@
 #include "dialog/HelpPage_win.h"
 #include "dialog/LightPage_win.h"
 #include "dialog/MusicPage_win.h"
+#include "dialog/RandomFishDialog_win.h"
 #include "dialog/TankPage_win.h"
 #include "app/framework/VRApplication_win.h"
 #include "platform/FileSystem.h"
@@ -238,8 +239,19 @@ void LumaSetupDialog::OnCommand(int id) {
       m_host.ClearFish();
       RefreshList();
       break;
-    case kRandom:
-      break;  // the random fish dialog is not part of the program yet
+    case kRandom: {
+      // Opened over the fish list; the list's random row (row 0) follows the random slots while in view.
+      RECT list = {};
+      GetWindowRect(m_fishList.Window(), &list);
+      const bool randomRowVisible = SendMessageA(m_fishList.Window(), LB_GETTOPINDEX, 0, 0) == 0;
+      LumaRandomFishDialog random(m_host, {{list.left, list.top}, false, [this, randomRowVisible](bool changed) {
+                                    if (changed && randomRowVisible) m_fishList.RepaintRow(0);
+                                    UpdateTotals();
+                                  }});
+      random.Run(m_window);
+      if (!m_closed) RefreshList();
+      break;
+    }
     case kDefault:
       m_host.ResetToDefaults();
       RefreshList();
@@ -316,4 +328,5 @@ void LumaSetupDialog::Tick() {
   m_banner.Step();
   const bool rendered = m_host.RenderPreviewFrame();
   m_fishList.Tick(rendered ? m_host.PreviewFrameTime() : ownDelta);
+  if (auto* about = static_cast<LumaSetupPage_Help*>(m_sheet.PageOf(ESetupPage::Help))) about->Tick();
 }

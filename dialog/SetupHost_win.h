@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/RandomFishRules.h"
 #include "scene/FishCatalogue.h"
 #include "settings/AppSettings.h"
 #include "settings/Settings.h"
@@ -16,7 +17,8 @@
 class CDeviceList;
 class CVmfPackage;
 
-class ISetupHost {
+// The random fish dialog's needs (IRandomFishHost) are a part of it.
+class ISetupHost : public IRandomFishHost {
  public:
   virtual AppSettings& Settings() = 0;
   virtual WindowState& Window() = 0;

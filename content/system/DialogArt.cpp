@@ -2,6 +2,7 @@
 
 #include "content/fish/FishPackages.h"
 #include "content/image/Paint.h"
+#include "content/system/MakerLogo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,7 @@ std::vector<DialogArtFile> DialogArtFiles()
             files.push_back({name + std::to_string(img.Width()) + ".iconimage", EncodeIconImage(img)});
         files.push_back({name + ".icongroup", EncodeIconGroup(sides, uint16_t(icon.id * 10 + 1))});
     }
+    files.push_back({"Tidewick.bmp", EncodeBmp24(MakerLogo())});
     return files;
 }
 

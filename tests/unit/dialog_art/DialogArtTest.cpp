@@ -75,7 +75,8 @@ TEST(DialogArt, FilesAreTheResourceScriptsNamesAndDecode)
 {
     const auto files = content::DialogArtFiles();
     const char* names[] = {"FishRandom.bmp", "Mute.ico", "Mute16.iconimage", "Mute32.iconimage", "Mute.icongroup",
-                           "Volume.ico", "Volume16.iconimage", "Volume32.iconimage", "Volume.icongroup"};
+                           "Volume.ico", "Volume16.iconimage", "Volume32.iconimage", "Volume.icongroup",
+                           "Tidewick.bmp"};
     ASSERT_EQ(files.size(), std::size(names));
     for (size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(files[i].name, names[i]);

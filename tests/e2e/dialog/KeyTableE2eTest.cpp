@@ -1,0 +1,275 @@
+// The settings dialog's key table and its About page: the Control page's button opens "Accelerator
+// Table" with the aquarium's keys and "Close" ends it; the About page's credits scroll while it is
+// shown. The dialog lives in another process: list rows are read with the list box's own (marshalled)
+// messages, pictures by capturing its windows, and every wait is for a condition.
+#include "Harness.h"
+
+#include "dialog/KeyTable.h"
+#include "scene/HelpText.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
+const char* const kSettingsTitle = "Lumareef Settings";
+const char* const kKeyTableTitle = "Accelerator Table";
+const DWORD kStartTimeout = 30000;
+const DWORD kReactTimeout = 10000;
+
+enum : int { kExit = 1015, kHideCursor = 1040, kKeyTableButton = 1121, kKeyList = 1122, kClose = 1109,
+             kCreditsSeparator = 1125, kCredits = 1126 };
+enum ETab { kControlTab = 3, kAboutTab = 5 };
+
+template <class Condition>
+bool WaitUntil(Condition condition, DWORD milliseconds)
+{
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  for (;;) {
+    if (condition())
+      return true;
+    if (GetTickCount64() >= deadline)
+      return false;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&message);
+    Sleep(50);
+  }
+}
+
+LRESULT SendOrMinus(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+  LRESULT result = -1;
+  if (!e2e::Send(window, message, wParam, lParam, 5000, &result))
+    return -1;
+  return result;
+}
+
+long long FramesPresented(HWND dialog)
+{
+  static const UINT message = RegisterWindowMessageA("Lumareef Frames Presented");
+  return static_cast<long long>(SendOrMinus(dialog, message));
+}
+
+// A tab's rectangle: TCM_GETITEMRECT's pointer is not marshalled, so the RECT goes through memory of
+// the tab control's process.
+bool TabItemRect(HWND tabs, int index, RECT* rect)
+{
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, e2e::WindowProcessId(tabs));
+  if (!process)
+    return false;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof *rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  SIZE_T done = 0;
+  const bool ok = remote && SendOrMinus(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote)) > 0 &&
+                  ReadProcessMemory(process, remote, rect, sizeof *rect, &done) && done == sizeof *rect;
+  if (remote)
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return ok;
+}
+
+// The visible page holding `controlId` (the pages are dialogs inside the sheet window).
+HWND VisiblePageWith(HWND dialog, int controlId)
+{
+  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
+  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
+       page = FindWindowExA(sheet, page, "#32770", nullptr))
+    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
+      return page;
+  return nullptr;
+}
+
+// Clicks the tab and waits for its page, found by one of its controls.
+HWND ShowPage(HWND dialog, ETab tab, int marker)
+{
+  HWND tabs = FindWindowExA(FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr), nullptr, WC_TABCONTROLA, nullptr);
+  RECT r = {};
+  if (!tabs || !TabItemRect(tabs, tab, &r))
+    return nullptr;
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  if (!e2e::Post(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at) || !e2e::Post(tabs, WM_LBUTTONUP, 0, at))
+    return nullptr;
+  HWND page = nullptr;
+  WaitUntil([&] { return (page = VisiblePageWith(dialog, marker)) != nullptr; }, kReactTimeout);
+  return page;
+}
+
+// LB_GETTEXT is marshalled across processes, but Wine hands the text over as UTF-16 whichever
+// version was asked for: read it as such (the key lines are plain ASCII).
+std::string RowText(HWND list, int row)
+{
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, row, 0, SMTO_ABORTIFHUNG, 5000, &length) || length > 1000)
+    return "<unreadable>";
+  std::wstring wide(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 5000,
+                           &copied) ||
+      copied != length)
+    return "<unreadable>";
+  return std::string(wide.begin(), wide.begin() + std::ptrdiff_t(length));
+}
+
+RECT RectIn(HWND parent, HWND control)
+{
+  RECT r = {};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A part of a window's captured client area.
+bool CapturePart(HWND window, const RECT& part, e2e::CImage* image)
+{
+  e2e::CImage whole;
+  if (!e2e::CaptureWindow(window, &whole) || part.left < 0 || part.top < 0 || part.right > whole.width ||
+      part.bottom > whole.height || part.right <= part.left || part.bottom <= part.top)
+    return false;
+  image->width = part.right - part.left;
+  image->height = part.bottom - part.top;
+  image->pixels.clear();
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x)
+      image->pixels.push_back(whole.At(x, y));
+  return true;
+}
+
+uint32_t SystemColour(int index)
+{
+  const COLORREF c = GetSysColor(index);
+  return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+class KeyTableE2e : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    e2e::CloseAllWindows(nullptr, kSettingsTitle, 10000);
+    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+    m_id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
+    ASSERT_NE(m_id, 0u);
+    m_dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, m_id);
+    ASSERT_NE(m_dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(m_dialog) > 0; }, kStartTimeout));
+  }
+
+  void TearDown() override
+  {
+    if (!m_dialog)
+      return;
+    EXPECT_TRUE(e2e::Post(GetDlgItem(m_dialog, kExit), BM_CLICK));
+    DWORD code = 1;
+    EXPECT_TRUE(m_processes.WaitForExit(m_id, kStartTimeout, &code));
+    EXPECT_EQ(code, 0u);
+  }
+
+  e2e::CProcesses m_processes;
+  DWORD m_id = 0;
+  HWND m_dialog = nullptr;
+};
+
+TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
+{
+  HWND page = ShowPage(m_dialog, kControlTab, kHideCursor);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(e2e::Post(GetDlgItem(page, kKeyTableButton), BM_CLICK));
+  HWND keys = e2e::WaitForWindow("#32770", kKeyTableTitle, kReactTimeout, m_id);
+  ASSERT_NE(keys, nullptr) << "no key table";
+  EXPECT_EQ(GetWindow(keys, GW_OWNER), m_dialog);
+
+  RECT client = {};
+  GetClientRect(keys, &client);
+  EXPECT_EQ(client.right, 400);
+  EXPECT_EQ(client.bottom, 390);
+  HWND list = GetDlgItem(keys, kKeyList);
+  ASSERT_NE(list, nullptr);
+  const RECT listRect = RectIn(keys, list);
+  EXPECT_EQ(listRect.left, 4);
+  EXPECT_EQ(listRect.top, 4);
+  EXPECT_EQ(listRect.right - listRect.left, 390);
+  EXPECT_EQ(listRect.bottom - listRect.top, 340);
+  const RECT closeRect = RectIn(keys, GetDlgItem(keys, kClose));
+  EXPECT_EQ(closeRect.left, 150);
+  EXPECT_EQ(closeRect.top, 350);
+
+  // The rows are the aquarium's full key list and one empty row.
+  const std::vector<std::string> expected = KeyTableRows(HelpTextFor(Config));
+  ASSERT_EQ(SendOrMinus(list, LB_GETCOUNT), LRESULT(expected.size()));
+  for (size_t row = 0; row < expected.size(); ++row)
+    EXPECT_EQ(RowText(list, int(row)), expected[row]) << "row " << row;
+  EXPECT_EQ(SendOrMinus(list, LB_GETITEMHEIGHT, 0), 24);
+
+  // The first row as drawn: the key box on the highlight-text colour, the description on the face,
+  // the shadow line along the bottom (probed near the row's top and bottom, clear of the text).
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(keys) != FALSE; }, kReactTimeout));
+  e2e::CImage row;
+  POINT origin = {0, 0};  // of the list's client area, inside its border
+  MapWindowPoints(list, keys, &origin, 1);
+  const RECT firstRow = {origin.x, origin.y, origin.x + 380, origin.y + 24};
+  ASSERT_TRUE(WaitUntil([&] {
+    return CapturePart(keys, firstRow, &row) && row.At(2, 1) == SystemColour(COLOR_HIGHLIGHTTEXT);
+  }, kReactTimeout)) << "the key box was not drawn";
+  EXPECT_EQ(row.At(300, 1), SystemColour(COLOR_BTNFACE));
+  EXPECT_EQ(row.At(300, 23), SystemColour(COLOR_BTNSHADOW));
+  e2e::SaveScreenshot(keys, "KeyTable");
+
+  ASSERT_TRUE(e2e::Post(GetDlgItem(keys, kClose), BM_CLICK));
+  EXPECT_TRUE(e2e::WaitForWindowGone(keys, kReactTimeout)) << "the key table stayed open";
+  EXPECT_TRUE(IsWindowEnabled(m_dialog));
+}
+
+TEST_F(KeyTableE2e, AboutPageScrollsTheCreditsWhileShown)
+{
+  HWND page = ShowPage(m_dialog, kAboutTab, kCredits);
+  ASSERT_NE(page, nullptr);
+  HWND panel = GetDlgItem(page, kCredits);
+  const RECT panelRect = RectIn(page, panel);
+  EXPECT_EQ(panelRect.left, 8);
+  EXPECT_EQ(panelRect.top, 28);
+  EXPECT_EQ(panelRect.right - panelRect.left, 288);
+  EXPECT_EQ(panelRect.bottom - panelRect.top, 134);
+  const RECT separatorRect = RectIn(page, GetDlgItem(page, kCreditsSeparator));
+  EXPECT_EQ(separatorRect.left, 13);
+  EXPECT_EQ(separatorRect.top, 6);
+
+  RECT inside = {};
+  GetClientRect(panel, &inside);
+  MapWindowPoints(panel, m_dialog, reinterpret_cast<POINT*>(&inside), 2);
+  e2e::CImage first, later;
+  // The first heading (bright cyan) and body lines (white) on black are in view from the start.
+  auto shows = [](const e2e::CImage& image, uint32_t colour) {
+    for (uint32_t c : image.pixels)
+      if (c == colour)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] {
+    return CapturePart(m_dialog, inside, &first) && shows(first, 0x000000) && shows(first, 0x00FFFF) &&
+           shows(first, 0xFFFFFF);
+  }, kReactTimeout)) << "the credits panel shows no credits";
+  // One pixel every 60 ms: a later picture differs.
+  ASSERT_TRUE(WaitUntil([&] { return CapturePart(m_dialog, inside, &later) && later.pixels != first.pixels; },
+                        kReactTimeout))
+      << "the credits do not scroll";
+  e2e::SaveBmp(first, e2e::OutputFolder() + "Credits1.bmp");
+  e2e::SaveBmp(later, e2e::OutputFolder() + "Credits2.bmp");
+  e2e::SaveScreenshot(m_dialog, "AboutPage");
+
+  // The later picture is the first one moved up: its top rows appear lower in the first.
+  bool movedUp = false;
+  for (int shift = 1; shift < first.height / 2 && !movedUp; ++shift) {
+    bool same = true;
+    for (int y = 0; y + shift < first.height && same; ++y)
+      for (int x = 0; x < first.width && same; ++x)
+        same = later.At(x, y) == first.At(x, y + shift);
+    movedUp = same;
+  }
+  EXPECT_TRUE(movedUp) << "the new picture is not the old one scrolled up";
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// "Random Fish Setup" as the settings dialog's "Random" button and the aquarium's Ctrl+R open it: where
+// it opens, its Refresh button, the slots it turns random, and what OK and Cancel write ("RandomFish"
+// in the program folder and "Random Fish Dialog pos").
+#include "Harness.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
+const char* const kSettingsTitle = "Lumareef Settings";
+const char* const kRandomTitle = "Random Fish Setup";
+const char* const kAquariumClass = "Lumareef Class";
+const char* const kPositionValue = "Random Fish Dialog pos";
+const UINT kCloseRequest = 0x8005;  // WM_APP+5: close with saving
+const DWORD kStartTimeout = 30000;
+const DWORD kReactTimeout = 10000;
+
+enum : int {
+  kFishList = 1003, kTotals = 1004, kRandom = 1006,
+  kRandomText = 1150, kUpDown = 1151, kGenerable = 1152, kGrid = 1153, kOk = 1160, kRefresh = 1161
+};
+constexpr int kCellWidth = 64, kRowHeight = 34;
+
+template <class Condition>
+bool WaitUntil(Condition condition, DWORD milliseconds)
+{
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  for (;;) {
+    if (condition())
+      return true;
+    if (GetTickCount64() >= deadline)
+      return false;
+    Sleep(50);
+  }
+}
+
+std::string Text(HWND window)
+{
+  char buffer[256] = {};
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                           SMTO_ABORTIFHUNG, 5000, &copied))
+    return "<no answer>";
+  return std::string(buffer, copied);
+}
+
+bool PostClick(HWND window, int x, int y)
+{
+  return e2e::Post(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
+         e2e::Post(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+std::string RandomFishPath() { return e2e::ProgramFolder() + "RandomFish"; }
+
+bool ReadRandomFish(std::vector<uint8_t>* bytes)
+{
+  bytes->clear();
+  std::FILE* file = std::fopen(RandomFishPath().c_str(), "rb");
+  if (!file)
+    return false;
+  int c;
+  while ((c = std::fgetc(file)) != EOF)
+    bytes->push_back(uint8_t(c));
+  std::fclose(file);
+  return true;
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at)
+{
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+bool HasValue(const char* name)
+{
+  e2e::RegistryValue value;
+  return e2e::ReadValue(HKEY_CURRENT_USER, kSettingsKey, name, &value);
+}
+
+POINT TopLeft(HWND window)
+{
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {r.left, r.top};
+}
+
+// Ctrl + key through real input: the accelerator table sees only that.
+bool SendCtrlKey(HWND window, UINT key)
+{
+  if (!e2e::BringToForeground(window))
+    return false;
+  INPUT inputs[4] = {};
+  for (INPUT& input : inputs)
+    input.type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = VK_CONTROL;
+  inputs[1].ki.wVk = WORD(key);
+  inputs[2].ki.wVk = WORD(key);
+  inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  inputs[3].ki.wVk = VK_CONTROL;
+  inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  return SendInput(4, inputs, sizeof(INPUT)) == 4;
+}
+
+// The colour of a pixel of the grid (its client coordinates) in the dialog's picture; 0xFFFFFFFF when
+// it cannot be read.
+uint32_t GridPixel(HWND dialog, int x, int y)
+{
+  POINT p = {x, y};
+  MapWindowPoints(GetDlgItem(dialog, kGrid), dialog, &p, 1);
+  e2e::CImage image;
+  if (!e2e::CaptureWindow(dialog, &image) || p.x < 0 || p.y < 0 || p.x >= image.width || p.y >= image.height)
+    return 0xFFFFFFFF;
+  return image.At(p.x, p.y);
+}
+
+class RandomFishE2e : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    e2e::CloseAllWindows(nullptr, kSettingsTitle, 10000);
+    e2e::CloseAllWindows(kAquariumClass, nullptr, 10000);
+    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+    DeleteFileA(RandomFishPath().c_str());
+  }
+
+  // The file an OK wrote would change the random fish of the tests that come after.
+  void TearDown() override
+  {
+    DeleteFileA(RandomFishPath().c_str());
+    while (HWND aquarium = e2e::FindAppWindow(kAquariumClass, nullptr)) {
+      e2e::Send(aquarium, kCloseRequest, 0, 0, kReactTimeout);
+      if (!e2e::WaitForWindowGone(aquarium, kReactTimeout))
+        break;
+    }
+  }
+
+  // Starts the settings dialog and waits until it draws its preview (its opening is over then).
+  HWND OpenSettings(DWORD* id)
+  {
+    static const UINT framesPresented = RegisterWindowMessageA("Lumareef Frames Presented");
+    *id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
+    HWND dialog = *id ? e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, *id) : nullptr;
+    LRESULT frames = 0;
+    if (dialog && !WaitUntil([&] { return e2e::Send(dialog, framesPresented, 0, 0, 5000, &frames) && frames > 0; },
+                             kStartTimeout))
+      return nullptr;
+    return dialog;
+  }
+
+  // "Random" and the dialog it opens.
+  HWND OpenRandom(HWND settings, DWORD id)
+  {
+    if (!e2e::Post(GetDlgItem(settings, kRandom), BM_CLICK))
+      return nullptr;
+    HWND random = e2e::WaitForWindow("#32770", kRandomTitle, kReactTimeout, id);
+    // Its texts are written at the end of the opening.
+    if (random && !WaitUntil([&] { return Text(GetDlgItem(random, kRandomText)).rfind("Random/Max:", 0) == 0; },
+                             kReactTimeout))
+      return nullptr;
+    return random;
+  }
+
+  e2e::CProcesses m_processes;
+};
+
+TEST_F(RandomFishE2e, FromTheSettingsDialogOkWritesTheSelectionAndCancelNothing)
+{
+  DWORD id = 0;
+  HWND settings = OpenSettings(&id);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return HasValue("Fish00"); }, kStartTimeout)) << "the defaults are stored";
+
+  // Cancel: a species chosen and Escape pressed leaves no file and no position behind.
+  HWND random = OpenRandom(settings, id);
+  ASSERT_NE(random, nullptr) << "\"Random\" opened no dialog";
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(random, kRefresh))) << "the preview never draws random fish";
+  RECT list = {};
+  GetWindowRect(GetDlgItem(settings, kFishList), &list);
+  const POINT at = TopLeft(random);
+  EXPECT_EQ(at.x, list.left);
+  EXPECT_EQ(at.y, list.top);
+  EXPECT_EQ(Text(GetDlgItem(random, kRandomText)), "Random/Max: 0/ 8") << "7 default fish, 8 free slots";
+  HWND grid = GetDlgItem(random, kGrid);
+  ASSERT_TRUE(PostClick(grid, kCellWidth / 2, kRowHeight / 2));
+  ASSERT_TRUE(e2e::Post(random, WM_COMMAND, IDCANCEL));
+  ASSERT_TRUE(e2e::WaitForWindowGone(random, kReactTimeout));
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(ReadRandomFish(&bytes)) << "Cancel wrote \"RandomFish\"";
+  EXPECT_FALSE(HasValue(kPositionValue)) << "Cancel wrote the position";
+
+  // OK: one slot made random, two species chosen.
+  random = OpenRandom(settings, id);
+  ASSERT_NE(random, nullptr);
+  grid = GetDlgItem(random, kGrid);
+  HWND upDown = GetDlgItem(random, kUpDown);
+  RECT arrows = {};
+  GetClientRect(upDown, &arrows);
+  ASSERT_TRUE(PostClick(upDown, arrows.right / 2, arrows.bottom / 4));  // the upper arrow
+  ASSERT_TRUE(WaitUntil([&] { return Text(GetDlgItem(random, kRandomText)) == "Random/Max: 1/ 8"; }, kReactTimeout))
+      << Text(GetDlgItem(random, kRandomText));
+  EXPECT_EQ(Text(GetDlgItem(settings, kTotals)), " Fish: 8 (Max 15) ") << "the random slot counts as a fish";
+  EXPECT_EQ(Text(GetDlgItem(random, kGenerable)), "Generable: 0") << "the cancelled choice is gone";
+  ASSERT_TRUE(PostClick(grid, kCellWidth / 2, kRowHeight / 2));
+  ASSERT_TRUE(PostClick(grid, kCellWidth + kCellWidth / 2, kRowHeight / 2));
+  ASSERT_TRUE(WaitUntil([&] { return Text(GetDlgItem(random, kGenerable)) == "Generable: 1"; }, kReactTimeout))
+      << Text(GetDlgItem(random, kGenerable));
+  // Chosen cells have a yellow inner frame, the others a white one.
+  EXPECT_TRUE(WaitUntil([&] { return GridPixel(random, kCellWidth + 1, 1) == 0xFFFF00; }, kReactTimeout))
+      << std::hex << GridPixel(random, kCellWidth + 1, 1);
+  EXPECT_EQ(GridPixel(random, 2 * kCellWidth + 1, 1), 0xFFFFFFu);
+  e2e::SaveScreenshot(random, "random-fish-setup");
+  const POINT finalAt = TopLeft(random);
+  ASSERT_TRUE(e2e::Post(GetDlgItem(random, kOk), BM_CLICK));
+  ASSERT_TRUE(e2e::WaitForWindowGone(random, kReactTimeout));
+
+  ASSERT_TRUE(ReadRandomFish(&bytes)) << "OK wrote no \"RandomFish\"";
+  ASSERT_EQ(bytes.size(), 12u);
+  EXPECT_EQ(U32(bytes, 0), 2u);
+  for (size_t at : {size_t(4), size_t(8)}) {
+    char package[32];
+    std::snprintf(package, sizeof package, "Fish%04u.vmf", unsigned(U32(bytes, at)));
+    EXPECT_NE(GetFileAttributesA((e2e::ProgramFolder() + package).c_str()), INVALID_FILE_ATTRIBUTES) << package;
+  }
+  EXPECT_NE(U32(bytes, 4), U32(bytes, 8));
+  std::string position;
+  ASSERT_TRUE(e2e::ReadString(HKEY_CURRENT_USER, kSettingsKey, kPositionValue, &position));
+  EXPECT_EQ(position, std::to_string(finalAt.x) + " " + std::to_string(finalAt.y));
+  ASSERT_TRUE(e2e::Post(settings, WM_CLOSE));
+  EXPECT_TRUE(e2e::WaitForWindowGone(settings, kStartTimeout));
+}
+
+TEST_F(RandomFishE2e, CtrlRInTheAquariumOpensItAtTheSavedPlaceWithRefresh)
+{
+  const DWORD id = m_processes.Start(e2e::ProgramFile(), "-r Launch");
+  ASSERT_NE(id, 0u);
+  HWND aquarium = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeout, id);
+  ASSERT_NE(aquarium, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return HasValue("Fish00"); }, kStartTimeout));
+  ASSERT_TRUE(e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, kPositionValue, "40 50"));
+
+  ASSERT_TRUE(SendCtrlKey(aquarium, 'R'));
+  HWND random = e2e::WaitForWindow("#32770", kRandomTitle, kReactTimeout, id);
+  ASSERT_NE(random, nullptr) << "Ctrl+R opened no dialog";
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(random, kRefresh)) != FALSE; }, kReactTimeout))
+      << "Refresh stays disabled in the aquarium";
+  const POINT at = TopLeft(random);
+  EXPECT_EQ(at.x, 40);
+  EXPECT_EQ(at.y, 50);
+  EXPECT_TRUE(WaitUntil([&] { return GridPixel(random, 1, 1) == 0xFFFFFF; }, kReactTimeout))
+      << "without \"RandomFish\" and random slots no species is chosen: " << std::hex << GridPixel(random, 1, 1);
+  e2e::SaveScreenshot(random, "random-fish-from-aquarium");
+  ASSERT_TRUE(e2e::Post(random, WM_CLOSE));
+  ASSERT_TRUE(e2e::WaitForWindowGone(random, kReactTimeout));
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(ReadRandomFish(&bytes)) << "the close box wrote \"RandomFish\"";
+  EXPECT_TRUE(m_processes.IsRunning(id)) << "the aquarium goes on";
+}
+
+}  // namespace
