@@ -26,4 +26,5 @@ enum ESceneProbe : unsigned {
   PROBE_MUSIC_OPENED = 17,     // tracks opened successfully since the program started
   PROBE_MUSIC_ENDED = 18,      // track ends reported by the player since the program started
   PROBE_WATER_FROG = 19,       // 1 when the water sound loaded is the one with frogs
+  PROBE_BUBBLES = 20,          // bubbles in the water now
 };

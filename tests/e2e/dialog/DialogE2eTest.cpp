@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -829,6 +832,22 @@ TEST_F(DialogE2e, WindowedRelaunchesAndSpaceComesBack)
   EXPECT_TRUE(Checked(tank, kCurtain));
   ASSERT_TRUE(e2e::Post(again, WM_CLOSE));
   EXPECT_TRUE(e2e::WaitForWindowGone(again, kStartTimeout));
+}
+
+// The Amount slider reaches the preview's bubbles at once: none left at 0, the water full again at 100.
+TEST_F(DialogE2e, TheAmountSliderEmptiesAndFillsThePreviewsBubbles)
+{
+  DWORD id = 0;
+  HWND dialog = OpenDialog("-c Launch", &id);
+  ASSERT_NE(dialog, nullptr);
+  HWND tank = ShowPage(dialog, kAquariumTab);
+  ASSERT_NE(tank, nullptr);
+  ASSERT_GT(Probe(dialog, PROBE_BUBBLES), 100) << "the default amount";
+  ASSERT_TRUE(MoveSlider(dialog, tank, kAmount, 0));
+  EXPECT_TRUE(WaitUntil([&] { return Probe(dialog, PROBE_BUBBLES) == 0; }, kReactTimeout));
+  ASSERT_TRUE(MoveSlider(dialog, tank, kAmount, 100));
+  EXPECT_TRUE(WaitUntil([&] { return Probe(dialog, PROBE_BUBBLES) > 100; }, kReactTimeout));
+  ExitDialog(dialog, id);
 }
 
 // Without a 3D device (d3d8 disabled for the program) the error is shown without announcing the
