@@ -3,10 +3,10 @@
 // chooser, "Default", settings files and the relaunches. The dialog lives in another process: its
 // common controls are read through memory allocated in that process, clicks are posted messages, and
 // every wait is for a condition.
+#include "DialogDriver.h"
 #include "Harness.h"
 
 #include "dialog/DialogLayout.h"
-#include "scene/SceneProbe.h"
 
 #include <commctrl.h>
 #include <dlgs.h>
@@ -26,12 +26,8 @@
 
 namespace {
 
-const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
-const char* const kSettingsTitle = "Lumareef Settings";
-const char* const kAquariumClass = "Lumareef Class";
-const UINT kCloseRequest = 0x8005;  // WM_APP+5: close with saving, before the call returns
-const DWORD kStartTimeout = 30000;
-const DWORD kReactTimeout = 10000;
+using namespace dialog_e2e;
+
 
 enum : int {
   kFishList = 1003, kTotals = 1004, kClearAll = 1005, kAdd = 1007, kRemove = 1008, kDefault = 1009,
@@ -47,6 +43,9 @@ enum : int {
   // Display page
   kMaxBits = 1025, kDesktopResolution = 1026,
 };
+
+// The preview's part of the dialog's picture.
+bool CapturePreview(HWND dialog, e2e::CImage* image) { return CaptureControl(dialog, kPreview, image); }
 enum ETab { kLightTab, kAquariumTab, kMusicTab, kControlTab, kDisplayTab, kAboutTab };
 const char* const kTabNames[] = {"Light", "Aquarium", "Music", "Control", "Display", "About"};
 // A control of each page, by which the page's window is found.
@@ -55,82 +54,6 @@ const int kPageMarker[] = {kLock, kRising, 0, kHideCursor, kMaxBits, 0};
 const int kSpeciesRow = 1;  // the first species below the random row
 
 constexpr unsigned ByteOf(DWORD word, int index) { return (word >> (8 * index)) & 0xFF; }
-
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD milliseconds)
-{
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  for (;;) {
-    if (condition())
-      return true;
-    if (GetTickCount64() >= deadline)
-      return false;
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-      DispatchMessageA(&message);
-    Sleep(50);
-  }
-}
-
-std::string Text(HWND window)
-{
-  char buffer[256] = {};
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
-                           SMTO_ABORTIFHUNG, 5000, &copied))
-    return "<no answer>";
-  return std::string(buffer, copied);
-}
-
-LRESULT SendOrMinus(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-  LRESULT result = -1;
-  if (!e2e::Send(window, message, wParam, lParam, 5000, &result))
-    return -1;
-  return result;
-}
-
-long long Probe(HWND dialog, unsigned selector)
-{
-  static const UINT message = RegisterWindowMessageA(kSceneProbeMessageName);
-  return static_cast<long long>(SendOrMinus(dialog, message, selector));
-}
-
-long long FramesPresented(HWND dialog)
-{
-  static const UINT message = RegisterWindowMessageA("Lumareef Frames Presented");
-  return static_cast<long long>(SendOrMinus(dialog, message));
-}
-
-// Posted and sent messages, the clicks among them and the repaints they cause, are all handled before
-// the dialog's next timer tick; two more presented frames mean everything asked so far is done.
-bool Settle(HWND dialog)
-{
-  const long long start = FramesPresented(dialog);
-  return start >= 0 && WaitUntil([&] { return FramesPresented(dialog) >= start + 2; }, kReactTimeout);
-}
-
-// The preview's part of the dialog's picture. (A copy from the preview control's own device context
-// stays black under Wine, although the dialog's shows the picture there.)
-bool CapturePreview(HWND dialog, e2e::CImage* image)
-{
-  e2e::CImage whole;
-  if (!e2e::CaptureWindow(dialog, &whole))
-    return false;
-  RECT r = {};
-  GetWindowRect(GetDlgItem(dialog, kPreview), &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  if (r.left < 0 || r.top < 0 || r.right > whole.width || r.bottom > whole.height || r.right <= r.left ||
-      r.bottom <= r.top)
-    return false;
-  image->width = r.right - r.left;
-  image->height = r.bottom - r.top;
-  image->pixels.clear();
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      image->pixels.push_back(whole.At(x, y));
-  return true;
-}
 
 std::string TotalsLine(int count)
 {
@@ -232,12 +155,6 @@ HWND VisiblePageWith(HWND dialog, int controlId)
     if (IsWindowVisible(page) && GetDlgItem(page, controlId))
       return page;
   return nullptr;
-}
-
-bool PostClick(HWND window, int x, int y)
-{
-  return e2e::Post(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
-         e2e::Post(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 // Clicks the tab and waits for its page; returns the page, or for the pages that have no controls yet

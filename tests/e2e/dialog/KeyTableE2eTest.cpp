@@ -2,6 +2,7 @@
 // Table" with the aquarium's keys and "Close" ends it; the About page's credits scroll while it is
 // shown. The dialog lives in another process: list rows are read with the list box's own (marshalled)
 // messages, pictures by capturing its windows, and every wait is for a condition.
+#include "DialogDriver.h"
 #include "Harness.h"
 
 #include "dialog/KeyTable.h"
@@ -16,45 +17,13 @@
 
 namespace {
 
-const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
-const char* const kSettingsTitle = "Lumareef Settings";
+using namespace dialog_e2e;
+
 const char* const kKeyTableTitle = "Accelerator Table";
-const DWORD kStartTimeout = 30000;
-const DWORD kReactTimeout = 10000;
 
 enum : int { kExit = 1015, kHideCursor = 1040, kKeyTableButton = 1121, kKeyList = 1122, kClose = 1109,
              kCreditsSeparator = 1125, kCredits = 1126 };
 enum ETab { kControlTab = 3, kAboutTab = 5 };
-
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD milliseconds)
-{
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  for (;;) {
-    if (condition())
-      return true;
-    if (GetTickCount64() >= deadline)
-      return false;
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-      DispatchMessageA(&message);
-    Sleep(50);
-  }
-}
-
-LRESULT SendOrMinus(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-  LRESULT result = -1;
-  if (!e2e::Send(window, message, wParam, lParam, 5000, &result))
-    return -1;
-  return result;
-}
-
-long long FramesPresented(HWND dialog)
-{
-  static const UINT message = RegisterWindowMessageA("Lumareef Frames Presented");
-  return static_cast<long long>(SendOrMinus(dialog, message));
-}
 
 // A tab's rectangle: TCM_GETITEMRECT's pointer is not marshalled, so the RECT goes through memory of
 // the tab control's process.

@@ -1,6 +1,7 @@
 // "Random Fish Setup" as the settings dialog's "Random" button and the aquarium's Ctrl+R open it: where
 // it opens, its Refresh button, the slots it turns random, and what OK and Cancel write ("RandomFish"
 // in the program folder and "Random Fish Dialog pos").
+#include "DialogDriver.h"
 #include "Harness.h"
 
 #include <commctrl.h>
@@ -14,49 +15,16 @@
 
 namespace {
 
-const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
-const char* const kSettingsTitle = "Lumareef Settings";
+using namespace dialog_e2e;
+
 const char* const kRandomTitle = "Random Fish Setup";
-const char* const kAquariumClass = "Lumareef Class";
 const char* const kPositionValue = "Random Fish Dialog pos";
-const UINT kCloseRequest = 0x8005;  // WM_APP+5: close with saving
-const DWORD kStartTimeout = 30000;
-const DWORD kReactTimeout = 10000;
 
 enum : int {
   kFishList = 1003, kTotals = 1004, kRandom = 1006,
   kRandomText = 1150, kUpDown = 1151, kGenerable = 1152, kGrid = 1153, kOk = 1160, kRefresh = 1161
 };
 constexpr int kCellWidth = 64, kRowHeight = 34;
-
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD milliseconds)
-{
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  for (;;) {
-    if (condition())
-      return true;
-    if (GetTickCount64() >= deadline)
-      return false;
-    Sleep(50);
-  }
-}
-
-std::string Text(HWND window)
-{
-  char buffer[256] = {};
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
-                           SMTO_ABORTIFHUNG, 5000, &copied))
-    return "<no answer>";
-  return std::string(buffer, copied);
-}
-
-bool PostClick(HWND window, int x, int y)
-{
-  return e2e::Post(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
-         e2e::Post(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
 
 std::string RandomFishPath() { return e2e::ProgramFolder() + "RandomFish"; }
 

@@ -1,6 +1,7 @@
 // The settings dialog's logo banner as the user sees it: water moving over the logo by itself, and a
 // drag of the mouse disturbing it where the pointer is. The dialog runs in its own process; the banner
 // is read from the dialog's own picture, the mouse is posted to the banner.
+#include "DialogDriver.h"
 #include "Harness.h"
 
 #include <gtest/gtest.h>
@@ -10,63 +11,10 @@
 
 namespace {
 
-const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
-const char* const kSettingsTitle = "Lumareef Settings";
-const DWORD kStartTimeout = 30000;
-const DWORD kReactTimeout = 10000;
+using namespace dialog_e2e;
+
 const int kBanner = 1001, kExit = 1015;
 const int kBannerWidth = 616, kBannerHeight = 78;
-
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD milliseconds)
-{
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  for (;;) {
-    if (condition())
-      return true;
-    if (GetTickCount64() >= deadline)
-      return false;
-    Sleep(20);
-  }
-}
-
-// Presented preview frames: one per tick of the dialog's timer, which also steps the banner.
-long long FramesPresented(HWND dialog)
-{
-  static const UINT message = RegisterWindowMessageA("Lumareef Frames Presented");
-  LRESULT result = -1;
-  if (!e2e::Send(dialog, message, 0, 0, 5000, &result))
-    return -1;
-  return static_cast<long long>(result);
-}
-
-bool WaitFrames(HWND dialog, long long frames)
-{
-  const long long start = FramesPresented(dialog);
-  return start >= 0 && WaitUntil([&] { return FramesPresented(dialog) >= start + frames; }, kReactTimeout);
-}
-
-// The banner's part of the dialog's picture (a copy from the banner's own device context is not what
-// the screen shows under Wine).
-bool CaptureBanner(HWND dialog, e2e::CImage* image)
-{
-  e2e::CImage whole;
-  if (!e2e::CaptureWindow(dialog, &whole))
-    return false;
-  RECT r = {};
-  GetWindowRect(GetDlgItem(dialog, kBanner), &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  if (r.left < 0 || r.top < 0 || r.right > whole.width || r.bottom > whole.height || r.right <= r.left ||
-      r.bottom <= r.top)
-    return false;
-  image->width = r.right - r.left;
-  image->height = r.bottom - r.top;
-  image->pixels.clear();
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      image->pixels.push_back(whole.At(x, y));
-  return true;
-}
 
 // Share of the pixels within `radius` of (cx, cy) (inside: true) or farther (inside: false) that differ.
 double ChangedShare(const e2e::CImage& a, const e2e::CImage& b, int cx, int cy, int radius, bool inside)
@@ -113,13 +61,13 @@ protected:
 TEST_F(RippleE2e, BannerWaterMovesByItself)
 {
   // The idle banner drops on its first tick; its rings then run over the logo.
-  ASSERT_TRUE(WaitFrames(m_dialog, 5));
+  ASSERT_TRUE(Settle(m_dialog, 5));
   e2e::CImage first, second;
-  ASSERT_TRUE(CaptureBanner(m_dialog, &first));
+  ASSERT_TRUE(CaptureControl(m_dialog, kBanner, &first));
   ASSERT_EQ(first.width, kBannerWidth);
   ASSERT_EQ(first.height, kBannerHeight);
-  ASSERT_TRUE(WaitFrames(m_dialog, 15));
-  ASSERT_TRUE(CaptureBanner(m_dialog, &second));
+  ASSERT_TRUE(Settle(m_dialog, 15));
+  ASSERT_TRUE(CaptureControl(m_dialog, kBanner, &second));
   e2e::SaveBmp(first, e2e::OutputFolder() + "ripple-idle-1.bmp");
   e2e::SaveBmp(second, e2e::OutputFolder() + "ripple-idle-2.bmp");
 
@@ -137,14 +85,14 @@ TEST_F(RippleE2e, BannerWaterMovesByItself)
 TEST_F(RippleE2e, DragOverTheBannerDisturbsItThere)
 {
   // Let the first drop's rings spread thin, then drag a short way over the left part of the banner.
-  ASSERT_TRUE(WaitFrames(m_dialog, 30));
+  ASSERT_TRUE(Settle(m_dialog, 30));
   e2e::CImage before, after;
-  ASSERT_TRUE(CaptureBanner(m_dialog, &before));
+  ASSERT_TRUE(CaptureControl(m_dialog, kBanner, &before));
   const int x = 150, y = 40;
   for (int step = 0; step < 5; ++step)
     ASSERT_TRUE(e2e::Post(m_banner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 3 * step, y)));
-  ASSERT_TRUE(WaitFrames(m_dialog, 3));
-  ASSERT_TRUE(CaptureBanner(m_dialog, &after));
+  ASSERT_TRUE(Settle(m_dialog, 3));
+  ASSERT_TRUE(CaptureControl(m_dialog, kBanner, &after));
   e2e::SaveBmp(before, e2e::OutputFolder() + "ripple-drag-before.bmp");
   e2e::SaveBmp(after, e2e::OutputFolder() + "ripple-drag-after.bmp");
 
