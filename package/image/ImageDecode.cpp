@@ -64,7 +64,7 @@ bool DecodeImage(const uint8_t* data, size_t size, CImage& image, const char** r
   case ImageFileType::Png:
     return DecodePng(data, size, image, reason);
   case ImageFileType::Jpeg:
-    return ImageFail(reason, "JPEG images are not read");
+    return DecodeJpeg(data, size, image, reason);
   default:
     if (const char* unread = UnreadImageFormat(data, size))
       return ImageFail(reason, unread);

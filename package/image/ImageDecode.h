@@ -11,14 +11,17 @@
 //      DXGI formats with a Direct3D 8 twin; the top level of a 2D texture.
 // PNG: every colour type and depth (through stb_image); A8R8G8B8 when the file holds alpha (an alpha
 //      channel or a transparency chunk), else X8R8G8B8.
-// JPEG is recognised and refused by name: the system's stb_image JPEG reader is not safe on damaged
-//      files.
+// JPEG: baseline sequential (SOF0, SOF1 with 8-bit samples), Huffman coded, greyscale or YCbCr (or RGB
+//      by an Adobe segment), sampling factors 1 and 2, restart intervals; our own reader (the system's
+//      stb_image JPEG reader is not safe on damaged files). Progressive, arithmetic-coded, lossless,
+//      12-bit and CMYK files are refused by name. Opaque X8R8G8B8; EXIF orientation is not applied.
 #include "package/image/Image.h"
 
 bool DecodeBmp(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 bool DecodeTga(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 bool DecodeDds(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 bool DecodePng(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
+bool DecodeJpeg(const uint8_t* data, size_t size, CImage& image, const char** reason = nullptr);
 
 // Picks the decoder by content: "BM" is BMP, "DDS " is DDS, the PNG and JPEG signatures theirs, anything
 // else is tried as TGA (which has no signature), as the image library of the device layer does.

@@ -1,6 +1,6 @@
 // PNG through stb_image: what it reads we need not write. Only its PNG reader is compiled in, without
 // stdio, so the library adds no other way in. Its JPEG reader stays out: the version the system
-// keeps (2.27) writes past its Huffman tables on damaged files.
+// keeps (2.27) writes past its Huffman tables on damaged files; JpegDecoder.cpp reads JPEG instead.
 #include <cstdlib>
 
 #include "package/image/ImageDecode.h"

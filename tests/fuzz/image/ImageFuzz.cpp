@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   bool ok = DecodeTga(data, size, image, &reason);
 #elif defined(LR_FUZZ_FORMAT_PNG)
   bool ok = DecodePng(data, size, image, &reason);
+#elif defined(LR_FUZZ_FORMAT_JPG)
+  bool ok = DecodeJpeg(data, size, image, &reason);
+  if (ok != !image.pixels.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+    __builtin_trap();
 #else
   bool ok = DecodeDds(data, size, image, &reason);
   // The stored blocks must lie inside the input whenever they are offered (legacy or DX10 header).

@@ -7,7 +7,7 @@
 #include "package/image/PixelFormat.h"
 #include "tests/unit/image/ImageFixtures.h"
 
-// A JPEG made by stb's encoder shows that JPEG is recognised and refused by name.
+// A JPEG made by stb's encoder shows that JPEG files are told apart by their signature.
 #define STBIW_WINDOWS_UTF8
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -133,7 +133,7 @@ TEST(PngDecode, EveryPrefixCutBeforeTheEndOfThePixelsIsRefused)
   }
 }
 
-TEST(ImageDecode, PngBySignatureJpegAndOtherKnownFormatsNamed)
+TEST(ImageDecode, PngAndJpegBySignatureOtherKnownFormatsNamed)
 {
   auto png = fixture::Png({1, 1, 8, 2, {}, {}, {{0x12, 0x34, 0x56}}});
   auto jpeg = Jpeg(8, 8, [](int, int) { return 0x000000u; });
@@ -142,9 +142,10 @@ TEST(ImageDecode, PngBySignatureJpegAndOtherKnownFormatsNamed)
   ASSERT_TRUE(DecodeImage(png.data(), png.size(), image, &reason)) << reason;
   EXPECT_EQ(image.fileType, ImageFileType::Png);
   EXPECT_EQ(image.At(0, 0), 0xFF123456u);
-  // A real JPEG is recognised and refused by name.
-  EXPECT_FALSE(DecodeImage(jpeg.data(), jpeg.size(), image, &reason));
-  EXPECT_STREQ(reason, "JPEG images are not read");
+  // A JPEG goes to the JPEG reader by its signature.
+  ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), image, &reason)) << reason;
+  EXPECT_EQ(image.fileType, ImageFileType::Jpeg);
+  EXPECT_EQ(image.At(0, 0), 0xFF000000u);
 
   struct Case
   {

@@ -13,7 +13,7 @@ TEST(ImageSeedFiles, AllDecode)
   namespace fs = std::filesystem;
   const fs::path corpus = fs::path(LR_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
   int count = 0;
-  for (const char* target : {"image_bmp_fuzz", "image_tga_fuzz", "image_dds_fuzz"}) {
+  for (const char* target : {"image_bmp_fuzz", "image_tga_fuzz", "image_dds_fuzz", "image_jpg_fuzz"}) {
     for (const auto& entry : fs::directory_iterator(corpus / target)) {
       std::ifstream in(entry.path(), std::ios::binary);
       std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
