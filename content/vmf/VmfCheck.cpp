@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class MemberKind { Image, XMesh, TankMesh, Other };
+enum class MemberKind { Image, XMesh, TankMesh, Package, Other };
 
 MemberKind KindOf(const std::string& name)
 {
@@ -31,6 +31,8 @@ MemberKind KindOf(const std::string& name)
         return MemberKind::XMesh;
     if (EqualNoCase(extension, "m8"))
         return MemberKind::TankMesh;
+    if (EqualNoCase(extension, "vmf"))
+        return MemberKind::Package;
     return MemberKind::Other;
 }
 
@@ -53,7 +55,18 @@ void AddName(std::vector<std::string>& names, const std::string& name)
 
 } // namespace
 
-int CheckPackage(CVmfPackage& package, std::ostream& out)
+namespace {
+
+// `prefix` names the package a nested package's members are in ("Food.vmf/").
+int CheckMembers(CVmfPackage& package, std::ostream& out, const std::string& prefix);
+
+} // namespace
+
+int CheckPackage(CVmfPackage& package, std::ostream& out) { return CheckMembers(package, out, ""); }
+
+namespace {
+
+int CheckMembers(CVmfPackage& package, std::ostream& out, const std::string& prefix)
 {
     int problems = 0;
     struct Reference
@@ -68,7 +81,7 @@ int CheckPackage(CVmfPackage& package, std::ostream& out)
         const MemberKind kind = KindOf(entry.name);
         const CDataBlock* block = package.ReadIndex(static_cast<int>(i));
         if (!block) {
-            Line(out, entry.name, "FAILED: the member cannot be read (damaged or empty)");
+            Line(out, prefix + entry.name, "FAILED: the member cannot be read (damaged or empty)");
             ++problems;
             continue;
         }
@@ -78,9 +91,9 @@ int CheckPackage(CVmfPackage& package, std::ostream& out)
         case MemberKind::Image: {
             CImage image;
             if (DecodeImage(block->Data(), block->Size(), image, &reason)) {
-                Line(out, entry.name, "image ok, " + std::to_string(image.width) + " x " + std::to_string(image.height));
+                Line(out, prefix + entry.name, "image ok, " + std::to_string(image.width) + " x " + std::to_string(image.height));
             } else {
-                Line(out, entry.name, std::string("FAILED: image does not decode: ") + (reason ? reason : "bad image"));
+                Line(out, prefix + entry.name, std::string("FAILED: image does not decode: ") + (reason ? reason : "bad image"));
                 ++problems;
             }
             break;
@@ -88,14 +101,14 @@ int CheckPackage(CVmfPackage& package, std::ostream& out)
         case MemberKind::XMesh: {
             MeshData mesh;
             if (ReadXFile(block->Data(), block->Size(), mesh, &reason)) {
-                Line(out, entry.name, "mesh ok, " + std::to_string(mesh.positions.size()) + " vertices, " +
+                Line(out, prefix + entry.name, "mesh ok, " + std::to_string(mesh.positions.size()) + " vertices, " +
                                           std::to_string(mesh.FaceCount()) + " triangles");
                 // The model asks for its textures by lower-case name, and the package's lookup compares
                 // the first letter exactly: "Body.tga" in the mesh does not find the member "Body.tga".
                 for (const MeshMaterial& material : mesh.materials)
                     AddName(textures, LowerCaseName(material.textureName));
             } else {
-                Line(out, entry.name, std::string("FAILED: mesh does not load: ") + (reason ? reason : "bad .x file"));
+                Line(out, prefix + entry.name, std::string("FAILED: mesh does not load: ") + (reason ? reason : "bad .x file"));
                 ++problems;
             }
             break;
@@ -103,19 +116,33 @@ int CheckPackage(CVmfPackage& package, std::ostream& out)
         case MemberKind::TankMesh: {
             CTankMesh mesh;
             if (ReadTankMesh(block->Data(), block->Size(), mesh, &reason)) {
-                Line(out, entry.name, "tank mesh ok, " + std::to_string(mesh.Nodes().size()) + " nodes");
+                Line(out, prefix + entry.name, "tank mesh ok, " + std::to_string(mesh.Nodes().size()) + " nodes");
                 for (const auto& node : mesh.Nodes()) {
                     for (const std::string& name : node->textureNames)
                         AddName(textures, name);
                 }
             } else {
-                Line(out, entry.name, std::string("FAILED: tank mesh does not load: ") + (reason ? reason : "bad .m8 file"));
+                Line(out, prefix + entry.name, std::string("FAILED: tank mesh does not load: ") + (reason ? reason : "bad .m8 file"));
+                ++problems;
+            }
+            break;
+        }
+        case MemberKind::Package: {
+            // A package inside the package ("Food.vmf" in the system package): the program opens it
+            // from the member's bytes under the member's base name and reads its members the same way.
+            const CDataBlock bytes = package.Detach();
+            CVmfPackage inner;
+            if (inner.Open(BaseName(entry.name), 1, bytes.Data(), bytes.Size())) {
+                Line(out, prefix + entry.name, "package ok, " + std::to_string(inner.Count()) + " members");
+                problems += CheckMembers(inner, out, prefix + entry.name + "/");
+            } else {
+                Line(out, prefix + entry.name, "FAILED: the package inside does not open");
                 ++problems;
             }
             break;
         }
         case MemberKind::Other:
-            Line(out, entry.name, "not checked");
+            Line(out, prefix + entry.name, "not checked");
             break;
         }
         package.Release();
@@ -124,7 +151,7 @@ int CheckPackage(CVmfPackage& package, std::ostream& out)
     }
     // The program asks the package for the whole name first, then for its file part.
     for (const Reference& r : references) {
-        const std::string label = "texture \"" + r.texture + "\" of " + r.mesh + ": ";
+        const std::string label = "texture \"" + r.texture + "\" of " + prefix + r.mesh + ": ";
         if (package.Find(r.texture) != 0) {
             out << label << "found\n";
         } else if (package.Find(FilePart(r.texture)) != 0) {
@@ -136,3 +163,5 @@ int CheckPackage(CVmfPackage& package, std::ostream& out)
     }
     return problems;
 }
+
+} // namespace

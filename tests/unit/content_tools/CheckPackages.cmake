@@ -13,6 +13,10 @@ foreach(package ${packages})
   if(NOT rc EQUAL 0 OR NOT out MATCHES "no problems found")
     message(FATAL_ERROR "vmf check ${package} failed (${rc}):\n${out}${err}")
   endif()
+  # The food pellets' package inside the system package is checked member by member too.
+  if(package MATCHES "System.vmf$" AND NOT out MATCHES "\nFood.vmf +package ok.*\nFood.vmf/x +mesh ok")
+    message(FATAL_ERROR "vmf check did not look inside Food.vmf:\n${out}")
+  endif()
 endforeach()
 
 # The damaged package: a shipped fish with its body texture overwritten, plus two members of our own.
