@@ -69,14 +69,18 @@ void CLogoRipple::Propagate()
   if (!m_maps) return;
   const int16_t* previous = Map(m_current ^ 1);
   int16_t* current = Map(m_current);
-  const ptrdiff_t row = m_width + 2;
+  const size_t row = size_t(m_width) + 2;
+  // Row by row through plain pointers, so that the compiler can vectorise the inner loop.
   for (int r = 1; r <= m_height; ++r) {
+    const int16_t* below = previous + size_t(r - 1) * row;
+    const int16_t* here = below + row;
+    const int16_t* above = here + row;
+    int16_t* out = current + size_t(r) * row;
     for (int c = 1; c <= m_width; ++c) {
-      const ptrdiff_t i = ptrdiff_t(Index(r, c));
-      const int sum = previous[i - row - 1] + previous[i - row] + previous[i - row + 1] + previous[i - 1] +
-                      previous[i + 1] + previous[i + row - 1] + previous[i + row] + previous[i + row + 1];
-      const int e = (sum >> 2) - current[i];
-      current[i] = Saturate(e - (e >> kDampingShift));
+      const int sum = below[c - 1] + below[c] + below[c + 1] + here[c - 1] + here[c + 1] + above[c - 1] +
+                      above[c] + above[c + 1];
+      const int e = (sum >> 2) - out[c];
+      out[c] = Saturate(e - (e >> kDampingShift));
     }
   }
 }
@@ -85,15 +89,23 @@ void CLogoRipple::Refract(const SRippleSource& source, const SRippleTarget& outp
 {
   if (!m_maps) return;
   const int16_t* map = Map(m_current);
+  const size_t row = size_t(m_width) + 2;
   for (int j = 0; j < m_height; ++j) {
     uint8_t* out = output.bits + ptrdiff_t(j) * output.stride;
+    // The cells of picture row j: map row j + 1 from column 1.
+    const int16_t* cell = map + size_t(j + 1) * row + 1;
     for (int c = 0; c < m_width; ++c) {
-      const size_t q = Index(j + 1, c + 1);
       // The vertical slope reads the cell w entries further on, not w + 2: two columns left of the
       // cell straight above, so it is taken slightly on the diagonal. The banner's look rests on it.
-      const int xs = Fold(c + ((map[q] - map[q + 1]) >> kDisplacementShift), m_width);
-      const int ys = Fold(j + ((map[q] - map[q + size_t(m_width)]) >> kDisplacementShift), m_height);
-      std::memcpy(out + 3 * c, source.bits + ptrdiff_t(ys) * source.stride + 3 * xs, 3);
+      int xs = c + ((cell[c] - cell[c + 1]) >> kDisplacementShift);
+      int ys = j + ((cell[c] - cell[c + size_t(m_width)]) >> kDisplacementShift);
+      if (unsigned(xs) >= unsigned(m_width)) xs = Fold(xs, m_width);
+      if (unsigned(ys) >= unsigned(m_height)) ys = Fold(ys, m_height);
+      const uint8_t* from = source.bits + ptrdiff_t(ys) * source.stride + 3 * xs;
+      uint8_t* to = out + 3 * c;
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
     }
   }
 }
