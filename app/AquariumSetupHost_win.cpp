@@ -100,6 +100,30 @@ class CAquariumSetupHost final : public ISetupHost {
   void WriteMusicListIfChanged() override {
     if (m_app.m_tracks.Changed()) m_app.m_tracks.Write();
   }
+  CTrackList& Tracks() override { return m_app.m_tracks; }
+  CMusicControl& Music() override { return m_app.m_music; }
+  void SetMusicRepeat(bool repeat) override { m_app.m_player.SetRepeat(repeat); }
+  int64_t MusicPosition() const override { return m_app.m_player.CurrentPosition(); }
+  int ProbeTrackLength(const std::string& path) override {
+    // A file that cannot be opened is "not found" before the media framework is asked at all.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    CloseHandle(file);
+    int64_t duration = 0;
+    const HRESULT result = CMusicPlayer::Probe(path, &duration);
+    if (SUCCEEDED(result)) return int(duration / 10000000LL);
+    switch (uint32_t(result)) {
+      case 0x8004022Fu:  // VFW_E_INVALID_FILE_FORMAT
+      case 0x80040240u:  // VFW_E_UNKNOWN_FILE_TYPE
+      case 0x80040265u:  // VFW_E_UNSUPPORTED_STREAM
+        return -2;
+      case uint32_t(E_OUTOFMEMORY):
+        return -3;
+      default:
+        return -4;
+    }
+  }
 
   void LoadTank(const std::string& packageName) override {
     char* name = m_app.m_settings.tankName;

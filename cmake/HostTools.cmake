@@ -33,7 +33,11 @@ function(lr_add_content_generation)
   # The settings dialog's resource pictures, compiled into the program by dialog/res/DialogArt.rc.
   set(dialog_art ${CMAKE_BINARY_DIR}/dialog-art)
   set(dialog_art_files FishRandom.bmp Tidewick.bmp Mute.ico Mute16.iconimage Mute32.iconimage Mute.icongroup
-                       Volume.ico Volume16.iconimage Volume32.iconimage Volume.icongroup DialogArtSheet.png)
+                       Volume.ico Volume16.iconimage Volume32.iconimage Volume.icongroup DialogArtSheet.png
+                       MusicAddFile.bmp MusicAddList.bmp MusicAddDirs.bmp MusicDelFile.bmp MusicDelAlls.bmp
+                       AlwaysOn.ico AlwaysOn16.iconimage AlwaysOn32.iconimage AlwaysOn.icongroup
+                       Repeat.ico Repeat16.iconimage Repeat32.iconimage Repeat.icongroup
+                       Random.ico Random16.iconimage Random32.iconimage Random.icongroup)
   list(TRANSFORM dialog_art_files PREPEND ${dialog_art}/)
   set(stamp ${CMAKE_BINARY_DIR}/content-generated.stamp)
   add_custom_command(

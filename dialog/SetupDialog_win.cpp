@@ -259,11 +259,13 @@ void LumaSetupDialog::OnCommand(int id) {
       break;
     case kLoad:
       if (m_host.LoadSettingsFile(m_window) && !m_closed) {
+        if (auto* music = static_cast<LumaSetupPage_Music*>(m_sheet.PageOf(ESetupPage::Music))) music->Refill();
         RefreshList();
         RefreshAllPages();
       }
       break;
     case kSave:
+      if (auto* music = static_cast<LumaSetupPage_Music*>(m_sheet.PageOf(ESetupPage::Music))) music->ApplyResumeRule();
       m_host.WriteMusicListIfChanged();
       m_host.SaveSettingsFile(m_window);
       break;

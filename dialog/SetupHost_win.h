@@ -15,6 +15,8 @@
 #include "settings/Settings.h"
 
 class CDeviceList;
+class CMusicControl;
+class CTrackList;
 class CVmfPackage;
 
 // The random fish dialog's needs (IRandomFishHost) are a part of it.
@@ -65,6 +67,14 @@ class ISetupHost : public IRandomFishHost {
   // The track index the music resumes from (for the close's resume rule); -1 when none is current.
   virtual int CurrentTrack() const = 0;
   virtual void WriteMusicListIfChanged() = 0;
+  // The music page: the track list, the music operations, the player's repeat flag and position
+  // (100-ns units, 0 when none), and a file's play time as the page stores it (seconds or one of
+  // the negative problem values).
+  virtual CTrackList& Tracks() = 0;
+  virtual CMusicControl& Music() = 0;
+  virtual void SetMusicRepeat(bool repeat) = 0;
+  virtual int64_t MusicPosition() const = 0;
+  virtual int ProbeTrackLength(const std::string& path) = 0;
 
   // The scene after a setting changed.
   virtual void LoadTank(const std::string& packageName) = 0;  // "Tank0001" (without ".vmf")

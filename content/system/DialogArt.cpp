@@ -3,6 +3,7 @@
 #include "content/fish/FishPackages.h"
 #include "content/image/Paint.h"
 #include "content/system/MakerLogo.h"
+#include "content/system/MusicPageArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +177,7 @@ std::vector<DialogArtFile> DialogArtFiles()
         files.push_back({name + ".icongroup", EncodeIconGroup(sides, uint16_t(icon.id * 10 + 1))});
     }
     files.push_back({"Tidewick.bmp", EncodeBmp24(MakerLogo())});
+    AppendMusicPageArt(files);
     return files;
 }
 

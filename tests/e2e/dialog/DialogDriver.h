@@ -79,15 +79,15 @@ inline bool PostClick(HWND window, int x, int y)
          e2e::Post(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
-// Control `id`'s part of the dialog's picture. (A copy from a control's own device context is not
-// what the screen shows under Wine: the preview's stays black.)
-inline bool CaptureControl(HWND dialog, int id, e2e::CImage* image)
+// A window's part of the dialog's picture (any window inside the dialog). A copy from a control's own
+// device context is not what the screen shows under Wine: the preview's stays black.
+inline bool CaptureWithin(HWND dialog, HWND window, e2e::CImage* image)
 {
   e2e::CImage whole;
   if (!e2e::CaptureWindow(dialog, &whole))
     return false;
   RECT r = {};
-  GetWindowRect(GetDlgItem(dialog, id), &r);
+  GetWindowRect(window, &r);
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
   if (r.left < 0 || r.top < 0 || r.right > whole.width || r.bottom > whole.height || r.right <= r.left ||
       r.bottom <= r.top)
@@ -99,6 +99,12 @@ inline bool CaptureControl(HWND dialog, int id, e2e::CImage* image)
     for (int x = r.left; x < r.right; ++x)
       image->pixels.push_back(whole.At(x, y));
   return true;
+}
+
+// Control `id` of the dialog, as the dialog shows it.
+inline bool CaptureControl(HWND dialog, int id, e2e::CImage* image)
+{
+  return CaptureWithin(dialog, GetDlgItem(dialog, id), image);
 }
 
 }  // namespace dialog_e2e

@@ -77,8 +77,9 @@ TEST(DialogArt, FilesAreTheResourceScriptsNamesAndDecode)
     const char* names[] = {"FishRandom.bmp", "Mute.ico", "Mute16.iconimage", "Mute32.iconimage", "Mute.icongroup",
                            "Volume.ico", "Volume16.iconimage", "Volume32.iconimage", "Volume.icongroup",
                            "Tidewick.bmp"};
-    ASSERT_EQ(files.size(), std::size(names));
-    for (size_t i = 0; i < files.size(); ++i) {
+    // The music page's pictures follow these (tests/unit/dialog_music).
+    ASSERT_GE(files.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
         EXPECT_EQ(files[i].name, names[i]);
         EXPECT_FALSE(files[i].bytes.empty()) << names[i];
     }
