@@ -69,11 +69,8 @@ class CAquariumApp::CAquariumHost final : public ISceneHost, public IRandomFishH
     SetFocus(m_app.m_window);
   }
   AppSettings& Settings() override { return m_app.m_settings; }
-  std::vector<FishInfo>& Catalogue() override {
-    static std::vector<FishInfo> none;
-    return m_app.m_catalogue ? *m_app.m_catalogue : none;
-  }
-  void LoadFishIcons() override { ::LoadFishIcons(Catalogue(), m_app.m_programFolder, m_app.m_fishIcons); }
+  std::vector<FishInfo>& Catalogue() override { return m_app.Catalogue(); }
+  void LoadFishIcons() override { m_app.LoadFishIcons(); }
   int AddFish(int32_t number) override { return m_app.m_scene->Population().AddFish(number); }
   int RemoveFish(int32_t number) override { return m_app.m_scene->Population().RemoveFish(number); }
   int CountFish(int32_t number) const override { return m_app.m_scene->Population().CountFish(number); }
@@ -555,15 +552,24 @@ void CAquariumApp::SaveSettingsFile() {
 }
 
 void CAquariumApp::LoadSettingsFile() {
-  if (!LoadSettingsFileWithDialog(m_window, m_programFolder, m_settingsFolder, m_settings)) return;
+  if (!LoadSettingsFileFor(m_window)) return;
+  SetForegroundWindow(m_window);
+  SetFocus(m_window);
+}
+
+bool CAquariumApp::LoadSettingsFileFor(HWND owner) {
+  if (!LoadSettingsFileWithDialog(owner, m_programFolder, m_settingsFolder, m_settings)) return false;
   RebuildFromSettings();
   // The file may have brought its own track list: the music starts again from it.
   m_music.StopMusic();
   m_music.ReadTrackList();
   PostMessageA(SoundWindow(), kNextTrackMessage, 0, 0);
-  SetForegroundWindow(m_window);
-  SetFocus(m_window);
+  return true;
 }
+
+std::vector<FishInfo>& CAquariumApp::Catalogue() { return m_catalogue ? *m_catalogue : m_noCatalogue; }
+
+void CAquariumApp::LoadFishIcons() { ::LoadFishIcons(Catalogue(), m_programFolder, m_fishIcons); }
 
 void CAquariumApp::RebuildFromSettings() {
   if (!Device()) return;

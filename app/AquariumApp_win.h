@@ -108,6 +108,12 @@ class CAquariumApp final : public CVRScreenSaver {
   void RelaunchIntoSettings();
   void SaveSettingsFile();
   void LoadSettingsFile();
+  // The open dialog owned by `owner`, then the scene and the music rebuilt from the file read; false
+  // when nothing was read.
+  bool LoadSettingsFileFor(HWND owner);
+  // The start-up's fish catalogue (an empty one without it), and its list icons loaded where missing.
+  std::vector<FishInfo>& Catalogue();
+  void LoadFishIcons();
   // After a settings file was read: fish, candidates and tank again, then the device objects.
   void RebuildFromSettings();
   // The water sound of the frog option, at the bubble volume, off when muted or while inactive.
@@ -120,6 +126,7 @@ class CAquariumApp final : public CVRScreenSaver {
   AppSettings& m_settings;
   WindowState& m_windowState;
   std::vector<FishInfo>* m_catalogue = nullptr;
+  std::vector<FishInfo> m_noCatalogue;
   // The fish list's icons (FishInfo::icon points at them), for the whole run.
   std::vector<std::unique_ptr<CDib>> m_fishIcons;
   bool m_previewFailed = false;  // a fatal error of the dialog's preview: it is drawn no more

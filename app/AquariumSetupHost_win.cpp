@@ -4,7 +4,6 @@
 #include "app/Relaunch.h"
 #include "app/settings_files/SettingsFileDialogs_win.h"
 #include "dialog/SetupDialog_win.h"
-#include "scene/FishIcons.h"
 #include "scene/FishPackages.h"
 #include "scene/SceneProbe.h"
 #include "scene/aquarium/SceneProbeAnswer.h"
@@ -65,8 +64,8 @@ class CAquariumSetupHost final : public ISetupHost {
     return true;
   }
 
-  std::vector<FishInfo>& Catalogue() override { return m_app.m_catalogue ? *m_app.m_catalogue : m_noCatalogue; }
-  void LoadFishIcons() override { ::LoadFishIcons(Catalogue(), m_app.m_programFolder, m_app.m_fishIcons); }
+  std::vector<FishInfo>& Catalogue() override { return m_app.Catalogue(); }
+  void LoadFishIcons() override { m_app.LoadFishIcons(); }
   int AddFish(int32_t number) override { return m_app.m_scene->Population().AddFish(number); }
   int RemoveFish(int32_t number) override { return m_app.m_scene->Population().RemoveFish(number); }
   int CountFish(int32_t number) const override { return m_app.m_scene->Population().CountFish(number); }
@@ -83,16 +82,7 @@ class CAquariumSetupHost final : public ISetupHost {
     ReloadTank();
     m_app.LoadWaterSound();
   }
-  bool LoadSettingsFile(HWND owner) override {
-    if (!LoadSettingsFileWithDialog(owner, m_app.m_programFolder, m_app.m_settingsFolder, m_app.m_settings))
-      return false;
-    m_app.RebuildFromSettings();
-    // The file may have brought its own track list: the music starts again from it.
-    m_app.m_music.StopMusic();
-    m_app.m_music.ReadTrackList();
-    PostMessageA(m_app.SoundWindow(), kNextTrackMessage, 0, 0);
-    return true;
-  }
+  bool LoadSettingsFile(HWND owner) override { return m_app.LoadSettingsFileFor(owner); }
   void SaveSettingsFile(HWND owner) override {
     SaveSettingsFileWithDialog(owner, m_app.m_programFolder, m_app.m_settingsFolder, m_app.m_settings);
   }
@@ -160,7 +150,6 @@ class CAquariumSetupHost final : public ISetupHost {
 
   CAquariumApp& m_app;
   HWND m_preview = nullptr;
-  std::vector<FishInfo> m_noCatalogue;
 };
 
 // Slot 24: the settings dialog; its close runs the final clean-up.

@@ -79,26 +79,36 @@ inline bool PostClick(HWND window, int x, int y)
          e2e::Post(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// A window's rectangle in the client coordinates of `parent`.
+inline RECT RectIn(HWND parent, HWND window)
+{
+  RECT r = {};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A part (client coordinates) of a window's captured client area.
+inline bool CapturePart(HWND window, const RECT& part, e2e::CImage* image)
+{
+  e2e::CImage whole;
+  if (!e2e::CaptureWindow(window, &whole) || part.left < 0 || part.top < 0 || part.right > whole.width ||
+      part.bottom > whole.height || part.right <= part.left || part.bottom <= part.top)
+    return false;
+  image->width = part.right - part.left;
+  image->height = part.bottom - part.top;
+  image->pixels.clear();
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x)
+      image->pixels.push_back(whole.At(x, y));
+  return true;
+}
+
 // A window's part of the dialog's picture (any window inside the dialog). A copy from a control's own
 // device context is not what the screen shows under Wine: the preview's stays black.
 inline bool CaptureWithin(HWND dialog, HWND window, e2e::CImage* image)
 {
-  e2e::CImage whole;
-  if (!e2e::CaptureWindow(dialog, &whole))
-    return false;
-  RECT r = {};
-  GetWindowRect(window, &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  if (r.left < 0 || r.top < 0 || r.right > whole.width || r.bottom > whole.height || r.right <= r.left ||
-      r.bottom <= r.top)
-    return false;
-  image->width = r.right - r.left;
-  image->height = r.bottom - r.top;
-  image->pixels.clear();
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      image->pixels.push_back(whole.At(x, y));
-  return true;
+  return CapturePart(dialog, RectIn(dialog, window), image);
 }
 
 // Control `id` of the dialog, as the dialog shows it.

@@ -84,30 +84,6 @@ std::string RowText(HWND list, int row)
   return std::string(wide.begin(), wide.begin() + std::ptrdiff_t(length));
 }
 
-RECT RectIn(HWND parent, HWND control)
-{
-  RECT r = {};
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-// A part of a window's captured client area.
-bool CapturePart(HWND window, const RECT& part, e2e::CImage* image)
-{
-  e2e::CImage whole;
-  if (!e2e::CaptureWindow(window, &whole) || part.left < 0 || part.top < 0 || part.right > whole.width ||
-      part.bottom > whole.height || part.right <= part.left || part.bottom <= part.top)
-    return false;
-  image->width = part.right - part.left;
-  image->height = part.bottom - part.top;
-  image->pixels.clear();
-  for (int y = part.top; y < part.bottom; ++y)
-    for (int x = part.left; x < part.right; ++x)
-      image->pixels.push_back(whole.At(x, y));
-  return true;
-}
-
 uint32_t SystemColour(int index)
 {
   const COLORREF c = GetSysColor(index);
