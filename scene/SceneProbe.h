@@ -27,4 +27,5 @@ enum ESceneProbe : unsigned {
   PROBE_MUSIC_ENDED = 18,      // track ends reported by the player since the program started
   PROBE_WATER_FROG = 19,       // 1 when the water sound loaded is the one with frogs
   PROBE_BUBBLES = 20,          // bubbles in the water now
+  PROBE_FISH_SPECIES = 21,     // species number of fish lParam (in world order), -1 when there is no such fish
 };

@@ -14,6 +14,10 @@ int64_t AnswerSceneProbe(unsigned selector, int64_t parameter, CAquariumScene& s
     case PROBE_PELLETS_BITTEN: return int64_t(world.Food().BittenCount());
     case PROBE_DASHES: return int64_t(world.DashCount());
     case PROBE_BUBBLES: return scene.Tank().Bubbles().Active();
+    case PROBE_FISH_SPECIES:
+      if (parameter < 0 || size_t(parameter) >= world.FishList().size())
+        return -1;
+      return world.FishList()[size_t(parameter)]->species;
     case PROBE_FISH_SCREEN_X:
     case PROBE_FISH_SCREEN_Y: {
       int x = 0, y = 0;

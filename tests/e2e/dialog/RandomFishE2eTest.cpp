@@ -1,6 +1,7 @@
 // "Random Fish Setup" as the settings dialog's "Random" button and the aquarium's Ctrl+R open it: where
 // it opens, its Refresh button, the slots it turns random, and what OK and Cancel write ("RandomFish"
-// in the program folder and "Random Fish Dialog pos").
+// in the program folder and "Random Fish Dialog pos"), and the aquarium's random fish drawn anew from
+// the candidates an OK leaves (the scene probe names each fish's species).
 #include "DialogDriver.h"
 #include "Harness.h"
 
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,7 +25,8 @@ const char* const kPositionValue = "Random Fish Dialog pos";
 
 enum : int {
   kFishList = 1003, kTotals = 1004, kRandom = 1006,
-  kRandomText = 1150, kUpDown = 1151, kGenerable = 1152, kGrid = 1153, kOk = 1160, kRefresh = 1161
+  kRandomText = 1150, kUpDown = 1151, kGenerable = 1152, kGrid = 1153, kAll = 1154, kOk = 1160,
+  kRefresh = 1161
 };
 constexpr int kCellWidth = 64, kRowHeight = 34;
 
@@ -50,6 +54,62 @@ bool HasValue(const char* name)
 {
   e2e::RegistryValue value;
   return e2e::ReadValue(HKEY_CURRENT_USER, kSettingsKey, name, &value);
+}
+
+bool WriteRandomFish(const std::vector<uint32_t>& numbers)
+{
+  std::FILE* file = std::fopen(RandomFishPath().c_str(), "wb");
+  if (!file)
+    return false;
+  std::vector<uint32_t> words = {uint32_t(numbers.size())};
+  words.insert(words.end(), numbers.begin(), numbers.end());
+  for (uint32_t w : words)
+    for (int i = 0; i < 4; ++i)
+      std::fputc(int(w >> (8 * i)) & 0xFF, file);
+  return std::fclose(file) == 0;
+}
+
+// The species numbers the file names, in its order.
+std::vector<uint32_t> RandomFishNumbers()
+{
+  std::vector<uint8_t> bytes;
+  std::vector<uint32_t> numbers;
+  if (!ReadRandomFish(&bytes) || bytes.size() < 4 || bytes.size() != 4 + 4 * size_t(U32(bytes, 0)))
+    return {0xFFFFFFFF};
+  for (size_t at = 4; at < bytes.size(); at += 4)
+    numbers.push_back(U32(bytes, at));
+  return numbers;
+}
+
+// The installed species ("FishNNNN.vmf" in the program folder).
+std::vector<uint32_t> InstalledSpecies()
+{
+  std::vector<uint32_t> numbers;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((e2e::ProgramFolder() + "Fish????.vmf").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return numbers;
+  do
+    numbers.push_back(uint32_t(std::strtoul(found.cFileName + 4, nullptr, 10)));
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return numbers;
+}
+
+// The species number of every fish in the tank, in world order.
+std::vector<long long> SpeciesInTank(HWND aquarium)
+{
+  static const UINT probe = RegisterWindowMessageA(kSceneProbeMessageName);
+  std::vector<long long> species;
+  const long long fish = Probe(aquarium, PROBE_FISH);
+  for (long long i = 0; i < fish; ++i)
+    species.push_back(SendOrMinus(aquarium, probe, PROBE_FISH_SPECIES, LPARAM(i)));
+  return species;
+}
+
+bool Holds(const std::vector<long long>& species, uint32_t number)
+{
+  return std::find(species.begin(), species.end(), static_cast<long long>(number)) != species.end();
 }
 
 POINT TopLeft(HWND window)
@@ -86,6 +146,19 @@ uint32_t GridPixel(HWND dialog, int x, int y)
   if (!e2e::CaptureWindow(dialog, &image) || p.x < 0 || p.y < 0 || p.x >= image.width || p.y >= image.height)
     return 0xFFFFFFFF;
   return image.At(p.x, p.y);
+}
+
+// The only grid cell (species index) framed as chosen; -1 when none or several are.
+int ChosenCell(HWND dialog, int cells)
+{
+  int chosen = -1;
+  for (int cell = 0; cell < cells; ++cell)
+    if (GridPixel(dialog, cell % 4 * kCellWidth + 1, cell / 4 * kRowHeight + 1) == 0xFFFF00) {
+      if (chosen >= 0)
+        return -1;
+      chosen = cell;
+    }
+  return chosen;
 }
 
 class RandomFishE2e : public ::testing::Test {
@@ -229,6 +302,84 @@ TEST_F(RandomFishE2e, CtrlRInTheAquariumOpensItAtTheSavedPlaceWithRefresh)
   std::vector<uint8_t> bytes;
   EXPECT_FALSE(ReadRandomFish(&bytes)) << "the close box wrote \"RandomFish\"";
   EXPECT_TRUE(m_processes.IsRunning(id)) << "the aquarium goes on";
+}
+
+// Two rounds of Ctrl+R and OK in a window: the random slots made in the first are drawn from its single
+// candidate; the second chooses every other species, and the aquarium redraws its random fish at once.
+TEST_F(RandomFishE2e, OkInTheAquariumRedrawsTheRandomFishFromTheNewCandidates)
+{
+  const std::vector<uint32_t> installed = InstalledSpecies();
+  uint32_t single = 0;  // a species the default tank does not hold
+  for (uint32_t number : installed)
+    if (number != 1043 && number != 1052 && number != 1151 && number != 7001 && !single)
+      single = number;
+  ASSERT_NE(single, 0u) << installed.size() << " species installed";
+  ASSERT_TRUE(WriteRandomFish({single}));
+  const DWORD id = m_processes.Start(e2e::ProgramFile(), "-r Launch");
+  ASSERT_NE(id, 0u);
+  HWND aquarium = e2e::WaitForWindow(kAquariumClass, "Lumareef", kStartTimeout, id);
+  ASSERT_NE(aquarium, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return HasValue("Fish00") && Probe(aquarium, PROBE_FISH) > 0; }, kStartTimeout));
+  EXPECT_FALSE(Holds(SpeciesInTank(aquarium), single));
+
+  auto openWithCtrlR = [&] {
+    HWND random = SendCtrlKey(aquarium, 'R') ? e2e::WaitForWindow("#32770", kRandomTitle, kReactTimeout, id) : nullptr;
+    if (random && !WaitUntil([&] { return Text(GetDlgItem(random, kRandomText)).rfind("Random/Max:", 0) == 0; },
+                             kReactTimeout))
+      return HWND(nullptr);
+    return random;
+  };
+  auto ok = [&](HWND random) {
+    return e2e::Post(GetDlgItem(random, kOk), BM_CLICK) && e2e::WaitForWindowGone(random, kReactTimeout);
+  };
+
+  // Round 1: two random slots; the file's single species is the chosen cell.
+  HWND random = openWithCtrlR();
+  ASSERT_NE(random, nullptr) << "Ctrl+R opened no dialog";
+  HWND upDown = GetDlgItem(random, kUpDown);
+  RECT arrows = {};
+  GetClientRect(upDown, &arrows);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(PostClick(upDown, arrows.right / 2, arrows.bottom / 4));
+  ASSERT_TRUE(WaitUntil([&] { return Text(GetDlgItem(random, kRandomText)) == "Random/Max: 2/ 8"; }, kReactTimeout))
+      << Text(GetDlgItem(random, kRandomText));
+  int cell = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (cell = ChosenCell(random, int(installed.size()))) >= 0; }, kReactTimeout))
+      << "one cell is chosen";
+  ASSERT_TRUE(ok(random));
+  EXPECT_TRUE(WaitUntil([&] { return Holds(SpeciesInTank(aquarium), single); }, kReactTimeout))
+      << "the new random slots hold the single candidate";
+  EXPECT_EQ(RandomFishNumbers(), std::vector<uint32_t>{single});
+
+  // Round 2: moved, All, and the single species unchosen again.
+  random = openWithCtrlR();
+  ASSERT_NE(random, nullptr);
+  ASSERT_TRUE(SetWindowPos(random, nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_TRUE(e2e::Post(GetDlgItem(random, kAll), BM_CLICK));
+  ASSERT_TRUE(WaitUntil([&] { return Text(GetDlgItem(random, kAll)) == "No"; }, kReactTimeout))
+      << Text(GetDlgItem(random, kAll));
+  HWND grid = GetDlgItem(random, kGrid);
+  ASSERT_TRUE(PostClick(grid, cell % 4 * kCellWidth + kCellWidth / 2, cell / 4 * kRowHeight + kRowHeight / 2));
+  EXPECT_TRUE(WaitUntil([&] { return GridPixel(random, cell % 4 * kCellWidth + 1, cell / 4 * kRowHeight + 1) == 0xFFFFFF; },
+                        kReactTimeout)) << "cell " << cell << " is not unchosen";
+  e2e::SaveScreenshot(random, "random-fish-all-but-one");
+  ASSERT_TRUE(ok(random));
+  std::vector<uint32_t> expected;
+  for (uint32_t number : installed)
+    if (number != single)
+      expected.push_back(number);
+  std::vector<uint32_t> written = RandomFishNumbers();
+  std::sort(written.begin(), written.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(written, expected);
+  std::string position;
+  EXPECT_TRUE(e2e::ReadString(HKEY_CURRENT_USER, kSettingsKey, kPositionValue, &position));
+  EXPECT_EQ(position, "60 70");
+  EXPECT_TRUE(WaitUntil([&] { return !Holds(SpeciesInTank(aquarium), single); }, kReactTimeout))
+      << "the random fish were not redrawn";
+  const std::vector<long long> species = SpeciesInTank(aquarium);
+  EXPECT_EQ(std::count(species.begin(), species.end(), -1), 0);
+  e2e::SaveScreenshot(aquarium, "random-fish-redrawn");
 }
 
 }  // namespace

@@ -676,7 +676,10 @@ TEST_F(AquariumScene, ProbeFiguresAndClicksThroughTheCamera)
   for (int64_t bad : {int64_t(-1), int64_t(fish.size())}) {
     EXPECT_EQ(AnswerSceneProbe(PROBE_FISH_SCREEN_X, bad, scene, nullptr), -1) << bad;
     EXPECT_EQ(AnswerSceneProbe(PROBE_FISH_SCREEN_Y, bad, scene, nullptr), -1) << bad;
+    EXPECT_EQ(AnswerSceneProbe(PROBE_FISH_SPECIES, bad, scene, nullptr), -1) << bad;
   }
+  EXPECT_EQ(AnswerSceneProbe(PROBE_FISH_SPECIES, 0, scene, nullptr), fish[0]->species);
+  EXPECT_GT(fish[0]->species, 0);
   int dashes = 0;
   for (size_t i = 0; i < fish.size(); ++i) {
     SCOPED_TRACE(i);
