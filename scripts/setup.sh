@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev googletest libgtest-dev libbenchmark-dev libstb-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
-  wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-liberation
+  wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-liberation nsis
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good sox
   # Sound tests: MP3 test tracks (lame); MIDI through Wine's DirectShow needs GStreamer's MIDI parser
   # and FluidSynth element (plugins-bad), which load the first sound font in /usr/share/sounds/sf2/
