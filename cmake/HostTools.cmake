@@ -27,8 +27,8 @@ function(lr_add_content_generation)
     BUILD_BYPRODUCTS ${tool}
   )
   set(sheet ${CMAKE_BINARY_DIR}/ContentSheet.png)
-  # Pictures of the tanks (Tank%04d.bmp, 240 x 180, 24-bit) for the tank pack installers; a target
-  # that embeds one depends on lr_content_packages.
+  # The pack installers' pictures (24-bit): every tank (Tank%04d.bmp, 154 x 114) and species
+  # (Fish%04d.bmp, 82 x 42); a target that embeds one depends on lr_content_packages.
   set(pictures ${CMAKE_BINARY_DIR}/pack-pictures)
   # The settings dialog's resource pictures, compiled into the program by dialog/res/DialogArt.rc.
   set(dialog_art ${CMAKE_BINARY_DIR}/dialog-art)
@@ -45,7 +45,7 @@ function(lr_add_content_generation)
     COMMAND ${tool} --out ${LR_PROGRAM_DIR} --preview ${sheet} --pictures ${pictures} --dialog-art ${dialog_art}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${tool} lr_host_tools
-    BYPRODUCTS ${LR_PROGRAM_DIR}/System.vmf ${sheet} ${pictures}/Tank0000.bmp
+    BYPRODUCTS ${LR_PROGRAM_DIR}/System.vmf ${sheet} ${pictures}/Tank0000.bmp ${pictures}/Fish1011.bmp
                ${dialog_art_files}
     COMMENT "Generating the shipped packages into ${LR_PROGRAM_DIR} (contact sheet: ${sheet})"
     VERBATIM

@@ -1,15 +1,17 @@
 // lr_content: generates every shipped package into a folder.
 //   lr_content [--out DIR] [--preview FILE.png] [--pictures PICDIR] [--dialog-art ARTDIR]
 // writes DIR/System.vmf, DIR/Tank0000.vmf ... DIR/Tank0003.vmf and every DIR/Fish%04d.vmf; with
-// --preview a contact sheet of every species and tank; with --pictures a 24-bit picture of every
-// tank (PICDIR/Tank%04d.bmp, 240 x 180) for the tank pack installers; with --dialog-art the settings
-// dialog's resource pictures (ARTDIR/FishRandom.bmp, the Mute and Volume icons as .ico files and as
-// resource parts) and an enlarged view of them (ARTDIR/DialogArtSheet.png). Only --dialog-art may be
-// given without --out.
+// --preview a contact sheet of every species and tank; with --pictures the pack installers' 24-bit
+// pictures of every tank (PICDIR/Tank%04d.bmp, 154 x 114) and species (PICDIR/Fish%04d.bmp,
+// 82 x 42); with --dialog-art the settings dialog's resource pictures (ARTDIR/FishRandom.bmp, the
+// Mute and Volume icons as .ico files and as resource parts) and an enlarged view of them
+// (ARTDIR/DialogArtSheet.png). Only --dialog-art may be given without --out.
 #include "content/fish/FishPackages.h"
 #include "content/generator/ContentSheet.h"
 #include "content/generator/TankPicture.h"
 #include "content/image/ImageEncode.h"
+#include "content/preview/ContactSheet.h"
+#include "content/preview/FishView.h"
 #include "content/system/DialogArt.h"
 #include "content/system/SystemPackage.h"
 #include "content/tank/TankPackage.h"
@@ -38,6 +40,23 @@ int Fail(const std::string& what)
 bool WriteBytes(const std::string& path, const content::Bytes& bytes)
 {
     return !bytes.empty() && WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+// Pack installer pictures, as large as the confirmation's picture box shows them.
+constexpr int kTankPictureWidth = 154, kTankPictureHeight = 114;
+constexpr int kFishPictureWidth = 82, kFishPictureHeight = 42;
+
+// A 24-bit BMP; false with a reason when the picture is empty or cannot be written.
+bool WritePicture(const std::string& path, const content::CImage& pic, std::string& error)
+{
+    const content::Bytes bmp = content::EncodeBmp24(pic); // empty for an empty picture
+    if (bmp.empty() || !WriteFileAtomically(path, bmp.data(), bmp.size())) {
+        if (error.empty())
+            error = "cannot write " + path;
+        return false;
+    }
+    std::printf("wrote %s\n", path.c_str());
+    return true;
 }
 
 int WriteDialogArt(const std::string& dir)
@@ -108,12 +127,25 @@ int main(int argc, char** argv)
     if (!pictures.empty()) {
         std::filesystem::create_directories(pictures, ec);
         for (int n = 0; n < content::kTankCount; ++n) {
-            const content::CImage pic = content::RenderTankPicture(n, 240, error);
-            const std::string path = pictures + "/" + content::TankPackageName(n) + ".bmp";
-            const content::Bytes bmp = content::EncodeBmp24(pic); // empty for an empty picture
-            if (bmp.empty() || !WriteFileAtomically(path, bmp.data(), bmp.size()))
-                return Fail(error.empty() ? "cannot write " + path : error);
-            std::printf("wrote %s\n", path.c_str());
+            // The installer's picture box is 154 x 114: the 4:3 view one row taller, cut at the bottom.
+            const content::CImage view = content::RenderTankPicture(n, kTankPictureWidth, error);
+            content::CImage pic;
+            if (!view.Empty()) {
+                pic = content::CImage(kTankPictureWidth, kTankPictureHeight);
+                pic.Draw(view, 0, 0);
+            }
+            if (!WritePicture(pictures + "/" + content::TankPackageName(n) + ".bmp", pic, error))
+                return Fail(error);
+        }
+        for (const std::string& name : fish) {
+            FishPackageView view;
+            if (!ReadFishPackage(out + "/" + name, view, error))
+                return Fail(error);
+            const content::CImage pic = RenderFishView(view.mesh, view.texture, FishViewAngle::Side,
+                                                       kFishPictureWidth, kFishPictureHeight);
+            const std::string base = name.substr(0, name.size() - 4); // without ".vmf"
+            if (!WritePicture(pictures + "/" + base + ".bmp", pic, error))
+                return Fail(error);
         }
     }
     if (!preview.empty()) {
