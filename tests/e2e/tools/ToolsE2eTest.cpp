@@ -273,6 +273,29 @@ TEST_F(ToolsE2e, DesktopToolClosesTheAquariumOrSettingsAndRegistersTheControl)
   }
 }
 
+TEST_F(ToolsE2e, SettingsDialogsDesktopButtonEndsTheDialogAndStartsTheDesktopTool)
+{
+  WriteAppPaths();
+  const DWORD dialogProcess = m_processes.Start(e2e::ProgramFile(), "-c Launch");
+  HWND dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, dialogProcess);
+  ASSERT_NE(dialog, nullptr);
+  const int kDesktopButton = 1014;
+  HWND button = GetDlgItem(dialog, kDesktopButton);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(e2e::Post(button, BM_CLICK));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(m_processes.WaitForExit(dialogProcess, kStartTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  // The tool's first visible step under Wine is the control's registration.
+  bool registered = false;
+  for (DWORD waited = 0; !registered && waited < kToolTimeout; waited += 50) {
+    registered = e2e::KeyExists(HKEY_CLASSES_ROOT, std::string(kClassKey) + "\\InprocServer32");
+    if (!registered)
+      Sleep(50);
+  }
+  EXPECT_TRUE(registered) << "LR_ActiveDesktop ran";
+}
+
 TEST_F(ToolsE2e, DesktopToolLeavesAnExistingRegistrationAlone)
 {
   WriteAppPaths();
