@@ -3,6 +3,7 @@
 // the audio capture in Harness.h) which tone sounded, how loud and in which order; the program's
 // scene probe adds what the player thinks it does. Every wait is bounded.
 #include "RunningAquarium.h"
+#include "ThreadWindow.h"
 
 #include "settings/AppSettings.h"
 
@@ -11,14 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -456,44 +455,9 @@ TEST_F(SoundE2e, MPausesTheMusicAndCtrlMThenMinusLowersIt)
 // --- Activation ----------------------------------------------------------------------------------
 
 // A plain window of the test process, on its own thread, to take the activation from the aquarium.
-class COtherWindow {
+class COtherWindow : public e2e::CThreadWindow {
 public:
-  COtherWindow()
-  {
-    m_thread = std::thread([this] { Run(); });
-    while (!m_ready)
-      Sleep(10);
-  }
-  ~COtherWindow()
-  {
-    PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-    m_thread.join();
-  }
-  HWND Window() const { return m_window; }
-
-private:
-  void Run()
-  {
-    m_threadId = GetCurrentThreadId();
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "LumareefSoundE2eOther";
-    RegisterClassA(&windowClass);
-    m_window = CreateWindowExA(0, windowClass.lpszClassName, "Other", WS_POPUP | WS_VISIBLE, 700, 500, 200, 150,
-                               nullptr, nullptr, windowClass.hInstance, nullptr);
-    m_ready = true;
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    DestroyWindow(m_window);
-  }
-  std::thread m_thread;
-  DWORD m_threadId = 0;
-  HWND m_window = nullptr;
-  std::atomic<bool> m_ready{false};
+  COtherWindow() : CThreadWindow("LumareefSoundE2eOther", "Other", WS_POPUP | WS_VISIBLE, {700, 500, 900, 650}) {}
 };
 
 class ActivationE2e : public SoundE2e, public ::testing::WithParamInterface<bool> {};

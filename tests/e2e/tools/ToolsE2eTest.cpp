@@ -3,12 +3,11 @@
 // shell creates the Active Desktop interface but implements none of its calls (every one returns
 // E_NOTIMPL), so there the tool gets as far as registering the control and adds no item.
 #include "Harness.h"
+#include "ThreadWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -34,43 +33,9 @@ std::string WindowsFolder()
 }
 
 // A top-level window of the test's own that stands in for the desktop the aquarium is drawn into.
-class CHostWindow {
+class CHostWindow : public e2e::CThreadWindow {
 public:
-  CHostWindow()
-  {
-    m_thread = std::thread([this] { Run(); });
-    while (!m_ready)
-      Sleep(10);
-  }
-  ~CHostWindow()
-  {
-    PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-    m_thread.join();
-  }
-  HWND Window() const { return m_window; }
-
-private:
-  void Run()
-  {
-    m_threadId = GetCurrentThreadId();
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "LumareefE2eDesktopHost";
-    RegisterClassA(&windowClass);
-    m_window = CreateWindowExA(0, windowClass.lpszClassName, "Host", WS_OVERLAPPEDWINDOW, 0, 0, 320,
-                               240, nullptr, nullptr, windowClass.hInstance, nullptr);
-    m_ready = true;
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0)
-      DispatchMessageA(&message);
-    DestroyWindow(m_window);
-  }
-
-  std::thread m_thread;
-  DWORD m_threadId = 0;
-  HWND m_window = nullptr;
-  std::atomic<bool> m_ready{false};
+  CHostWindow() : CThreadWindow("LumareefE2eDesktopHost", "Host", WS_OVERLAPPEDWINDOW, {0, 0, 320, 240}) {}
 };
 
 class ToolsE2e : public ::testing::Test {
