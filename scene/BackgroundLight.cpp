@@ -1,5 +1,6 @@
 #include "scene/BackgroundLight.h"
 
+#include <algorithm>
 #include <cstring>
 
 float BackgroundSplit(float width, float height, float ratio, bool wideCamera)
@@ -8,7 +9,9 @@ float BackgroundSplit(float width, float height, float ratio, bool wideCamera)
     return height;
   if (height < 0.75f * width)
     return height * ratio;
-  return height - (1.0f - ratio) * 0.75f * width;
+  // A portrait screen shows what a square one shows (the camera fits its height): the sand's share of
+  // the height is a square's.
+  return height - (1.0f - ratio) * 0.75f * std::max(width, height);
 }
 
 void BackgroundQuad(float width, float split, uint32_t top, uint32_t bottom, SScreenVertex out[BACKGROUND_VERTICES])

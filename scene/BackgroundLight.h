@@ -14,7 +14,8 @@ constexpr float BACKGROUND_DEPTH = 0.99999899f;
 
 // The split height: the gradient covers the screen above it, the clear colour (black) shows below.
 // The whole height with the raised wide-screen camera; otherwise Ht x r on screens wider than 4:3
-// (Ht < 0.75 Wd), and Ht - (1 - r) x 0.75 Wd on the others (both give Ht x r at 4:3).
+// (Ht < 0.75 Wd), and Ht - (1 - r) x 0.75 Wd on the others (both give Ht x r at 4:3); on portrait
+// screens Ht takes Wd's place there, as the camera fits their height.
 float BackgroundSplit(float width, float height, float ratio, bool wideCamera);
 // Strip order (0, c), (0, 0), (Wd / 2, c), (Wd, 0), (Wd, c); the vertices at y = 0 take `top`.
 void BackgroundQuad(float width, float split, uint32_t top, uint32_t bottom, SScreenVertex out[BACKGROUND_VERTICES]);

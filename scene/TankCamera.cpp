@@ -1,5 +1,6 @@
 #include "scene/TankCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 float STankCamera::VisibleWidth(float d) const
@@ -69,8 +70,10 @@ STankCamera SetCamera(uint32_t width, uint32_t height, const STankSandMeasures& 
 
   c.sandWidth = sand.frontPresent ? sand.frontMaxX - sand.frontMinX : 0.0f;
   const float cot = 1.0f / std::tan(c.fov * 0.5f);
-  c.distance = c.sandWidth * cot * 0.5f / c.aspect;
-  c.viewHeight = c.aspect != 0.0f ? c.sandWidth / c.aspect : 0.0f;
+  // A portrait screen stands the eye where a square one has it: the view's height stays L.
+  const float fitAspect = std::max(c.aspect, TANK_PORTRAIT_ASPECT);
+  c.distance = c.sandWidth * cot * 0.5f / fitAspect;
+  c.viewHeight = fitAspect != 0.0f ? c.sandWidth / fitAspect : 0.0f;
 
   bool sandAbove = false;
   if (sand.frontPresent && sand.frontMaxY > c.viewHeight)
@@ -111,6 +114,20 @@ SFishBox FishBounds(uint32_t width, uint32_t height, const STankCamera& camera, 
   } else if (g < 1.0f) {
     const float middle = (tank[TANKSET_BOX_MIN_Z] + tank[TANKSET_BOX_MAX_Z]) * 0.5f;
     box.max.y = camera.VisibleHeight(middle - camera.eye.z);
+  }
+  const float middle = (box.min.z + box.max.z) * 0.5f;
+  const float depth = middle - camera.eye.z;
+  const bool portrait = camera.aspect < TANK_PORTRAIT_ASPECT;
+  if ((camera.aspect > TANK_ULTRA_WIDE_ASPECT || portrait) && depth > 0.0f) {
+    // A flat view shows less water than the rule above leaves room for; a tall one's top is centred on
+    // the eye, not on the floor.
+    const float viewTop = camera.eye.y + camera.VisibleHeight(depth) * 0.5f;
+    box.max.y = std::max(box.min.y, std::min(box.max.y, viewTop));
+  }
+  if (portrait && depth > 0.0f) {
+    const float half = camera.VisibleWidth(depth) * 0.5f;
+    box.min.x = std::min(std::max(box.min.x, camera.eye.x - half), box.max.x);
+    box.max.x = std::max(std::min(box.max.x, camera.eye.x + half), box.min.x);
   }
   return box;
 }

@@ -1,0 +1,217 @@
+// Polite power use: a minimised aquarium draws nothing and costs (next to) no processor time, and it
+// draws again once restored.
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
+const char* const kAquariumClass = "Lumareef Class";
+const UINT kCloseRequest = 0x8005;  // WM_APP+5
+const DWORD kMeasureMs = 20000;
+
+LRESULT FramesPresented(HWND window) {
+  static const UINT message = RegisterWindowMessageA("Lumareef Frames Presented");
+  LRESULT answer = -1;
+  if (!e2e::Send(window, message, 0, 0, 10000, &answer)) return -1;
+  return answer;
+}
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+
+// A whole file of the host's /proc (whose files report no size).
+std::string ProcFile(const std::string& path) {
+  std::string text;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (text.size() < (1u << 20) && ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+// Numeric field `index` (1-based, proc(5)) of a stat line; the command name may hold spaces.
+unsigned long long StatField(const std::string& stat, int index) {
+  size_t at = stat.rfind(')');
+  if (at == std::string::npos) return 0;
+  const char* p = stat.c_str() + at + 1;
+  for (int field = 3; field < index; ++field) {
+    while (*p == ' ') ++p;
+    while (*p != ' ' && *p != '\0') ++p;
+  }
+  return std::strtoull(p, nullptr, 10);
+}
+
+// Under Wine, GetProcessTimes of another process books next to nothing (the drawing runs in threads
+// Wine does not count), so the whole Unix process is read from /proc: the newest one of this Wine
+// prefix running the program.
+std::string HostProcessFolder() {
+  const std::string proc = e2e::ToWindowsPath("/proc/");
+  const std::string environment = ProcFile(proc + "self\\environ");
+  const size_t at = environment.find("WINEPREFIX=");
+  const std::string prefix = at == std::string::npos ? "" : environment.substr(at, environment.find('\0', at) - at);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((proc + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return {};
+  std::string result;
+  unsigned long long newest = 0;
+  do {
+    const std::string name = found.cFileName;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string folder = proc + name + "\\";
+    if (ProcFile(folder + "cmdline").find("Lumareef.scr") == std::string::npos) continue;
+    if (!prefix.empty() && ProcFile(folder + "environ").find(prefix) == std::string::npos) continue;
+    const unsigned long long started = StatField(ProcFile(folder + "stat"), 22);
+    if (started < newest) continue;
+    newest = started;
+    result = folder;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return result;
+}
+
+// User + kernel time of the aquarium in seconds; negative when unreadable.
+double ProcessSeconds(HANDLE process, const std::string& hostFolder) {
+  if (!hostFolder.empty()) {
+    const std::string stat = ProcFile(hostFolder + "stat");
+    if (stat.empty()) return -1;
+    return double(StatField(stat, 14) + StatField(stat, 15)) / 100;  // clock ticks of 1/100 s
+  }
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+  auto ticks = [](FILETIME t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return double(ticks(kernel) + ticks(user)) * 100e-9;
+}
+
+// Starts the default scene in a window of the given client width and waits until it draws; its
+// window, or null (with the failure recorded).
+HWND StartDrawingAquarium(e2e::CProcesses& processes, const char* windowPos, DWORD* id) {
+  if (!e2e::CloseAllWindows(kAquariumClass, nullptr, 10000) || !e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey) ||
+      !e2e::WriteString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", windowPos)) {
+    ADD_FAILURE() << "the settings key cannot be prepared";
+    return nullptr;
+  }
+  *id = processes.Start(e2e::ProgramFile(), "-r Launch");
+  HWND window = *id ? e2e::WaitForWindow(kAquariumClass, "Lumareef", 30000, *id) : nullptr;
+  if (!window) {
+    ADD_FAILURE() << "no aquarium window";
+    return nullptr;
+  }
+  Sleep(3000);  // loaded and drawing
+  const LRESULT drawing = FramesPresented(window);
+  Sleep(1000);
+  if (FramesPresented(window) <= drawing) {
+    ADD_FAILURE() << "the aquarium does not draw at all";
+    return nullptr;
+  }
+  return window;
+}
+
+void CloseAquarium(e2e::CProcesses& processes, HWND window, DWORD id) {
+  ASSERT_TRUE(e2e::Send(window, kCloseRequest, 0, 0, 10000));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(processes.WaitForExit(id, 15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+}
+
+TEST(PowerE2e, MinimisedAquariumDrawsNothingAndCostsUnderOnePercentOfACore) {
+  e2e::CProcesses processes;
+  DWORD id = 0;
+  HWND window = StartDrawingAquarium(processes, "10 20 640 1", &id);
+  ASSERT_NE(window, nullptr);
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
+  ASSERT_NE(process, nullptr);
+  const std::string host = UnderWine() ? HostProcessFolder() : std::string();
+  ASSERT_TRUE(!UnderWine() || !host.empty()) << "the aquarium's Unix process is not found";
+  // The main thread runs the window, the loop, the scene and the world; the other threads are Wine's
+  // (the 3D command stream, the software rasteriser, the sound mixer, which goes on mixing the bubbles'
+  // loop while minimised). The main thread is what the rule governs and what is asserted; the whole
+  // process is printed beside it.
+  const std::string pid = host.empty() ? std::string() : host.substr(0, host.size() - 1);
+  const std::string mainThread =
+      host.empty() ? std::string() : host + "task\\" + pid.substr(pid.find_last_of('\\') + 1) + "\\";
+
+  // Drawing for a while costs time: the figure the minimised one is compared with.
+  const double visibleStart = ProcessSeconds(process, host);
+  Sleep(3000);
+  const double visibleShare = (ProcessSeconds(process, host) - visibleStart) / 3.0;
+
+  ShowWindow(window, SW_MINIMIZE);
+  Sleep(2000);  // the minimise settles
+  ASSERT_TRUE(IsIconic(window));
+  const LRESULT framesBefore = FramesPresented(window);
+  const double cpuBefore = ProcessSeconds(process, host), mainBefore = ProcessSeconds(process, mainThread);
+  const DWORD wallBefore = GetTickCount();
+  Sleep(kMeasureMs);
+  const double cpuAfter = ProcessSeconds(process, host), mainAfter = ProcessSeconds(process, mainThread);
+  const double wall = double(GetTickCount() - wallBefore) / 1000.0;
+  const LRESULT framesAfter = FramesPresented(window);
+  ASSERT_GE(cpuBefore, 0.0);
+  ASSERT_GE(mainAfter, 0.0);
+  const double share = (mainAfter - mainBefore) / wall;
+  std::printf("minimised (%s): main thread %.4f s over %.1f s = %.3f %% of one core; whole process %.3f %% "
+              "(drawing: %.1f %%)\n",
+              host.empty() ? "GetProcessTimes" : "/proc of the Unix process", mainAfter - mainBefore, wall,
+              share * 100.0, (cpuAfter - cpuBefore) / wall * 100.0, visibleShare * 100.0);
+  RecordProperty("minimised_core_percent", std::to_string(share * 100.0));
+  EXPECT_EQ(framesAfter, framesBefore) << "frames drawn while minimised";
+  EXPECT_LT(share, 0.01);
+  EXPECT_GT(visibleShare, share) << "the measurement does not see the drawing either";
+
+  ShowWindow(window, SW_RESTORE);
+  Sleep(2000);
+  const LRESULT restored = FramesPresented(window);
+  Sleep(1000);
+  EXPECT_GT(FramesPresented(window), restored) << "no frames after restoring";
+
+  CloseHandle(process);
+  CloseAquarium(processes, window, id);
+}
+
+// Waits while keeping this process's own windows answering.
+void PumpFor(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+TEST(PowerE2e, CoveredAquariumStopsDrawingAndGoesOnWhenUncovered) {
+  e2e::CProcesses processes;
+  DWORD id = 0;
+  HWND window = StartDrawingAquarium(processes, "10 20 320 1", &id);
+  ASSERT_NE(window, nullptr);
+
+  // A window of this test over the whole screen, above everything.
+  HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "cover", WS_POPUP | WS_VISIBLE, 0, 0,
+                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(cover, nullptr);
+  PumpFor(1500);  // the next look (four times a second) sees it
+  const LRESULT coveredBefore = FramesPresented(window);
+  PumpFor(3000);
+  const LRESULT coveredAfter = FramesPresented(window);
+  DestroyWindow(cover);
+  PumpFor(1500);
+  const LRESULT uncovered = FramesPresented(window);
+  PumpFor(1000);
+  const LRESULT uncoveredLater = FramesPresented(window);
+  std::printf("covered: %ld frames in 3 s; uncovered: %ld frames in 1 s\n", long(coveredAfter - coveredBefore),
+              long(uncoveredLater - uncovered));
+  EXPECT_EQ(coveredAfter, coveredBefore) << "frames drawn while covered";
+  EXPECT_GT(uncoveredLater, uncovered) << "no frames once uncovered";
+
+  CloseAquarium(processes, window, id);
+}
+
+}  // namespace

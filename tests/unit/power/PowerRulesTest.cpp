@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <string>
+
+#include "app/framework/PowerRules.h"
+#include "settings/RegistryKey.h"
+#include "settings/RegistryStore.h"
+#include "tests/unit/UniqueTempName.h"
+
+namespace {
+
+TEST(PowerRules, DecisionTable)
+{
+  struct Case {
+    const char* name;
+    SPowerInputs in;
+    uint32_t normalMs;
+    bool draw;
+    uint32_t intervalMs, recheckMs;
+  } cases[] = {
+      //                                        min    cover  dispOff locked battery rate
+      {"mains, window: the timer's pace", {false, false, false, false, false, 20}, 30, true, 30, 0},
+      {"mains, full screen: the loop's pace", {false, false, false, false, false, 20}, 0, true, 0, 0},
+      {"battery, window: 20 fps", {false, false, false, false, true, 20}, 30, true, 50, 0},
+      {"battery, full screen: 20 fps", {false, false, false, false, true, 20}, 0, true, 50, 0},
+      {"battery, 30 fps chosen", {false, false, false, false, true, 30}, 0, true, 34, 0},
+      {"battery, a rate above the window's keeps the window's", {false, false, false, false, true, 60}, 30, true, 30, 0},
+      {"battery, rate 0 is the default", {false, false, false, false, true, 0}, 0, true, 50, 0},
+      {"battery, rate out of range is the default", {false, false, false, false, true, 1000}, 0, true, 50, 0},
+      {"minimised", {true, false, false, false, false, 20}, 30, false, 0, POWER_IDLE_RECHECK_MS},
+      {"minimised full screen on battery", {true, false, false, false, true, 20}, 0, false, 0, POWER_IDLE_RECHECK_MS},
+      {"covered: looked at again soon", {false, true, false, false, false, 20}, 30, false, 0, POWER_COVERED_RECHECK_MS},
+      {"covered and minimised", {true, true, false, false, false, 20}, 30, false, 0, POWER_IDLE_RECHECK_MS},
+      {"display off", {false, false, true, false, false, 20}, 0, false, 0, POWER_IDLE_RECHECK_MS},
+      {"locked", {false, false, false, true, true, 20}, 30, false, 0, POWER_IDLE_RECHECK_MS},
+  };
+  for (const Case& c : cases) {
+    const SPowerDecision d = DecidePower(c.in, c.normalMs);
+    EXPECT_EQ(d.draw, c.draw) << c.name;
+    EXPECT_EQ(d.step, c.draw) << c.name;  // never a step without a frame, nor a frame without a step
+    EXPECT_EQ(d.frameIntervalMs, c.intervalMs) << c.name;
+    EXPECT_EQ(d.recheckMs, c.recheckMs) << c.name;
+  }
+}
+
+TEST(PowerRules, BatteryRateValue)
+{
+  const uint8_t twelve[4] = {12, 0, 0, 0};
+  const uint8_t big[4] = {12, 0, 0, 1};  // 16777228: the high byte counts
+  const uint8_t edges[][4] = {{5, 0, 0, 0}, {60, 0, 0, 0}, {4, 0, 0, 0}, {61, 0, 0, 0}};
+  struct Case {
+    const char* name;
+    uint32_t type;
+    const void* data;
+    uint32_t size;
+    uint32_t rate;
+  } cases[] = {
+      {"a word in range", REGISTRY_WORD, twelve, 4, 12},
+      {"lowest", REGISTRY_WORD, edges[0], 4, 5},
+      {"highest", REGISTRY_WORD, edges[1], 4, 60},
+      {"below the range", REGISTRY_WORD, edges[2], 4, POWER_BATTERY_RATE_DEFAULT},
+      {"above the range", REGISTRY_WORD, edges[3], 4, POWER_BATTERY_RATE_DEFAULT},
+      {"all four bytes read", REGISTRY_WORD, big, 4, POWER_BATTERY_RATE_DEFAULT},
+      {"binary of four bytes is the wrong type", REGISTRY_BINARY, twelve, 4, POWER_BATTERY_RATE_DEFAULT},
+      {"text is the wrong type", REGISTRY_STRING, "12", 3, POWER_BATTERY_RATE_DEFAULT},
+      {"short word", REGISTRY_WORD, twelve, 2, POWER_BATTERY_RATE_DEFAULT},
+      {"missing", REGISTRY_WORD, nullptr, 0, POWER_BATTERY_RATE_DEFAULT},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BatteryRateFromValue(c.type, c.data, c.size), c.rate) << c.name;
+}
+
+// A key of its own (the real registry under Windows, a store file of the test's own elsewhere).
+class BatteryRateRegistry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef _WIN32
+    m_store = UniqueTempName("power_registry");
+    SetRegistryStoreFile(m_store.c_str());
+#endif
+    m_key = "Software\\Tidewick\\LumareefPowerTest " + std::to_string(LR_TEST_PROCESS_ID());
+  }
+  void TearDown() override {
+    CRegistryKey::DeleteKey(RegistryRoot::CurrentUser, m_key.c_str());
+#ifndef _WIN32
+    SetRegistryStoreFile(nullptr);
+    std::remove(m_store.c_str());
+#endif
+  }
+  std::string m_store, m_key;
+};
+
+TEST_F(BatteryRateRegistry, ReadFromTheSettingsKeyWithDefaults)
+{
+  EXPECT_EQ(LoadBatteryRate(m_key.c_str()), POWER_BATTERY_RATE_DEFAULT);  // no key at all
+  CRegistryKey key;
+  ASSERT_TRUE(key.CreateOrOpen(RegistryRoot::CurrentUser, m_key.c_str()));
+  EXPECT_EQ(LoadBatteryRate(m_key.c_str()), POWER_BATTERY_RATE_DEFAULT);  // key without the value
+  ASSERT_TRUE(key.WriteWord(POWER_BATTERY_RATE_VALUE, 15));
+  EXPECT_EQ(LoadBatteryRate(m_key.c_str()), 15u);
+  ASSERT_TRUE(key.WriteBinaryWord(POWER_BATTERY_RATE_VALUE, 15));
+  EXPECT_EQ(LoadBatteryRate(m_key.c_str()), POWER_BATTERY_RATE_DEFAULT);
+  ASSERT_TRUE(key.WriteString(POWER_BATTERY_RATE_VALUE, "a much longer text than eight bytes"));
+  EXPECT_EQ(LoadBatteryRate(m_key.c_str()), POWER_BATTERY_RATE_DEFAULT);
+}
+
+}  // namespace
