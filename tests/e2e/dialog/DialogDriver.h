@@ -73,6 +73,17 @@ inline bool Settle(HWND dialog, long long frames = 2)
   return start >= 0 && WaitUntil([&] { return FramesPresented(dialog) >= start + frames; }, kReactTimeout);
 }
 
+// The visible settings page holding `controlId` (the pages are dialogs inside the sheet window).
+inline HWND VisiblePageWith(HWND dialog, int controlId)
+{
+  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
+  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
+       page = FindWindowExA(sheet, page, "#32770", nullptr))
+    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
+      return page;
+  return nullptr;
+}
+
 inline bool PostClick(HWND window, int x, int y)
 {
   return e2e::Post(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&

@@ -147,15 +147,6 @@ HWND Tabs(HWND dialog)
   return FindWindowExA(Sheet(dialog), nullptr, WC_TABCONTROLA, nullptr);
 }
 
-// The visible page holding `controlId` (the pages are dialogs inside the sheet window).
-HWND VisiblePageWith(HWND dialog, int controlId)
-{
-  for (HWND page = FindWindowExA(Sheet(dialog), nullptr, "#32770", nullptr); page;
-       page = FindWindowExA(Sheet(dialog), page, "#32770", nullptr))
-    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
-      return page;
-  return nullptr;
-}
 
 // Clicks the tab and waits for its page; returns the page, or for the pages that have no controls yet
 // (Music, About) the tab control once that tab is selected; nullptr when the click had no effect.

@@ -42,16 +42,6 @@ bool TabItemRect(HWND tabs, int index, RECT* rect)
   return ok;
 }
 
-// The visible page holding `controlId` (the pages are dialogs inside the sheet window).
-HWND VisiblePageWith(HWND dialog, int controlId)
-{
-  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
-  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
-       page = FindWindowExA(sheet, page, "#32770", nullptr))
-    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
-      return page;
-  return nullptr;
-}
 
 // Clicks the tab and waits for its page, found by one of its controls.
 HWND ShowPage(HWND dialog, ETab tab, int marker)
@@ -126,6 +116,8 @@ TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
   HWND keys = e2e::WaitForWindow("#32770", kKeyTableTitle, kReactTimeout, m_id);
   ASSERT_NE(keys, nullptr) << "no key table";
   EXPECT_EQ(GetWindow(keys, GW_OWNER), m_dialog);
+  // The window exists, hidden, before its controls are placed; it shows once they are.
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(keys) != FALSE; }, kReactTimeout));
 
   RECT client = {};
   GetClientRect(keys, &client);

@@ -83,16 +83,6 @@ std::string ComboText(HWND box, int row)
   return std::string(wide.begin(), wide.begin() + std::ptrdiff_t(length));
 }
 
-// The visible settings page holding `controlId` (the pages are dialogs inside the sheet window).
-HWND VisiblePageWith(HWND dialog, int controlId)
-{
-  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
-  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
-       page = FindWindowExA(sheet, page, "#32770", nullptr))
-    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
-      return page;
-  return nullptr;
-}
 
 DWORD LightsWord()
 {

@@ -244,8 +244,16 @@ TEST_F(ToolsE2e, SettingsDialogsDesktopButtonEndsTheDialogAndStartsTheDesktopToo
   const DWORD dialogProcess = m_processes.Start(e2e::ProgramFile(), "-c Launch");
   HWND dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, dialogProcess);
   ASSERT_NE(dialog, nullptr);
+  // The dialog's window comes first, its controls while it opens.
   const int kDesktopButton = 1014;
-  HWND button = GetDlgItem(dialog, kDesktopButton);
+  HWND button = nullptr;
+  for (DWORD waited = 0; !button && waited < kStartTimeout; waited += 50) {
+    button = GetDlgItem(dialog, kDesktopButton);
+    if (!button || !IsWindowVisible(dialog)) {
+      button = nullptr;
+      Sleep(50);
+    }
+  }
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(e2e::Post(button, BM_CLICK));
   DWORD exitCode = 1;

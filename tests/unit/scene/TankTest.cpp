@@ -12,28 +12,6 @@
 
 namespace {
 
-// The example tank of the format description ("Tank0001").
-STankSet ExampleTank()
-{
-  STankSet t;
-  const float v[TANK_SET_COUNT] = {-60, 60, 9.38f, 36, 0, -1, 0.5f, -55, 55, 12.67f, 68.55f, -25, 45, 0.85f};
-  for (size_t i = 0; i < TANK_SET_COUNT; ++i)
-    t.v[i] = v[i];
-  return t;
-}
-
-STankSandMeasures Sand(float width, float frontMaxY, float backMaxY)
-{
-  STankSandMeasures s;
-  s.frontPresent = true;
-  s.frontMinX = -width / 2;
-  s.frontMaxX = width / 2;
-  s.frontMaxY = frontMaxY;
-  s.backPresent = true;
-  s.backMaxY = backMaxY;
-  return s;
-}
-
 TEST(TankSet, ParsesTheRecordAndRejectsBadOnes)
 {
   const std::vector<uint8_t> good = Floats({-60, 60, 9.38f, 36, 0, -1, 0.5f, -55, 55, 12.67f, 68.55f, -25, 45, 0.85f});

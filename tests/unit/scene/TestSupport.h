@@ -6,6 +6,8 @@
 
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingSystem.h"
+#include "scene/TankCamera.h"
+#include "scene/TankSet.h"
 #include "sim/Matrix4.h"
 
 // p * M with the projective divide (what the device does with a point after view and projection).
@@ -52,4 +54,27 @@ inline CGfxPtr<CRecordingDevice> MakeRecordingDevice(uint32_t width = 640, uint3
   pp.AutoDepthStencilFormat = GFX_FMT_D16;
   return CGfxPtr<CRecordingDevice>(
       new CRecordingDevice(caps, pp, GFX_CREATE_SOFTWARE_VERTEXPROCESSING, {1024, 768, 60, GFX_FMT_X8R8G8B8}));
+}
+
+// The example tank of the format description ("Tank0001"); a narrower tank narrows its fish box.
+inline STankSet ExampleTank(float halfWidth = 55)
+{
+  STankSet t;
+  const float v[TANK_SET_COUNT] = {-60, 60, 9.38f, 36, 0, -1, 0.5f, -halfWidth, halfWidth, 12.67f, 68.55f, -25, 45, 0.85f};
+  for (size_t i = 0; i < TANK_SET_COUNT; ++i)
+    t.v[i] = v[i];
+  return t;
+}
+
+// Sand measures with both layers present: the front one width wide and centred.
+inline STankSandMeasures Sand(float width, float frontMaxY, float backMaxY)
+{
+  STankSandMeasures s;
+  s.frontPresent = true;
+  s.frontMinX = -width / 2;
+  s.frontMaxX = width / 2;
+  s.frontMaxY = frontMaxY;
+  s.backPresent = true;
+  s.backMaxY = backMaxY;
+  return s;
 }

@@ -12,28 +12,6 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-// The example tank of the format description ("Tank0001"), its fish box narrowed for a narrower tank.
-STankSet ExampleTank(float halfWidth = 55)
-{
-  STankSet t;
-  const float v[TANK_SET_COUNT] = {-60, 60, 9.38f, 36, 0, -1, 0.5f, -halfWidth, halfWidth, 12.67f, 68.55f, -25, 45, 0.85f};
-  for (size_t i = 0; i < TANK_SET_COUNT; ++i)
-    t.v[i] = v[i];
-  return t;
-}
-
-STankSandMeasures Sand(float width, float frontMaxY, float backMaxY)
-{
-  STankSandMeasures s;
-  s.frontPresent = true;
-  s.frontMinX = -width / 2;
-  s.frontMaxX = width / 2;
-  s.frontMaxY = frontMaxY;
-  s.backPresent = true;
-  s.backMaxY = backMaxY;
-  return s;
-}
-
 struct Screen {
   const char* name;
   uint32_t w, h;
