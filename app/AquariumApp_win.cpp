@@ -604,5 +604,21 @@ bool CAquariumApp::AnswerSoundProbe(unsigned selector, LRESULT* answer) const {
   }
 }
 
+void CAquariumApp::OnSeenChanged(bool seen) {
+  m_music.OnSeenChanged(seen, &m_water);
+  // Wine's DirectSound goes on mixing (silence) for a device whose every buffer is stopped, a few per
+  // cent of a core: while nobody can see the aquarium and nothing may sound, the device is let go,
+  // and made again with the water sound when it shows.
+  if (!seen && !m_music.MayPlay() && m_sounds.HasDevice()) {
+    m_water.Release();
+    m_sounds.Shutdown();
+    m_soundDeviceParked = true;
+  } else if (seen && m_soundDeviceParked) {
+    m_soundDeviceParked = false;
+    m_sounds.Initialise(SoundWindow());
+    LoadWaterSound();
+  }
+}
+
 // The random-fish renewal: a minimised window counts the minutes but draws nothing new.
 void CAquariumApp::OnMinuteTimer() { m_scene->OnMinuteTimer(m_run.mode, IsIconic(m_window) != 0); }

@@ -94,11 +94,23 @@ void CMusicControl::SetMusicPaused(bool paused)
 void CMusicControl::OnActivateApp(bool active, CWaterSound* water)
 {
   m_active = active;
+  ApplyAudience(water);
+}
+
+void CMusicControl::OnSeenChanged(bool seen, CWaterSound* water)
+{
+  m_seen = seen;
+  ApplyAudience(water);
+}
+
+void CMusicControl::ApplyAudience(CWaterSound* water)
+{
   if (m_settings.alwaysOn)
     return;
-  SetMusicPaused(m_settings.musicPaused != 0 || !active);
+  const bool audible = MayPlay();
+  SetMusicPaused(m_settings.musicPaused != 0 || !audible);
   if (water)
-    water->SetSoundOff(m_settings.bubbleSoundMuted != 0 || !active, m_settings);
+    water->SetSoundOff(m_settings.bubbleSoundMuted != 0 || !audible, m_settings);
 }
 
 void CMusicControl::RemoveTrack(int index)
