@@ -606,17 +606,19 @@ bool CAquariumApp::AnswerSoundProbe(unsigned selector, LRESULT* answer) const {
 
 void CAquariumApp::OnSeenChanged(bool seen) {
   m_music.OnSeenChanged(seen, &m_water);
-  // Wine's DirectSound goes on mixing (silence) for a device whose every buffer is stopped, a few per
-  // cent of a core: while nobody can see the aquarium and nothing may sound, the device is let go,
-  // and made again with the water sound when it shows.
-  if (!seen && !m_music.MayPlay() && m_sounds.HasDevice()) {
+  // Wine's DirectSound goes on mixing (silence) for a device whose every buffer is stopped, and for
+  // the music graph's own output while it is paused, a few per cent of a core: while nobody can see
+  // the aquarium and nothing may sound, both are let go, and made again when it shows.
+  if (!seen && !m_music.MayPlay() && !m_soundParked) {
+    m_soundParked = true;
     m_water.Release();
     m_sounds.Shutdown();
-    m_soundDeviceParked = true;
-  } else if (seen && m_soundDeviceParked) {
-    m_soundDeviceParked = false;
+    m_music.ParkMusic();
+  } else if (seen && m_soundParked) {
+    m_soundParked = false;
     m_sounds.Initialise(SoundWindow());
     LoadWaterSound();
+    m_music.UnparkMusic();
   }
 }
 

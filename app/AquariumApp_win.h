@@ -144,7 +144,7 @@ class CAquariumApp final : public CVRScreenSaver {
   // Sound and music: the water loop on DirectSound, the track list played through DirectShow.
   CSoundManager m_sounds;
   CWaterSound m_water{m_sounds};
-  bool m_soundDeviceParked = false;  // let go while nobody can see the aquarium (OnSeenChanged)
+  bool m_soundParked = false;  // sound device and music let go while nobody can see (OnSeenChanged)
   CMusicPlayer m_player;
   CTrackList m_tracks;
   CMusicControl m_music{m_settings, m_tracks, m_player};

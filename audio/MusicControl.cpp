@@ -113,6 +113,26 @@ void CMusicControl::ApplyAudience(CWaterSound* water)
     water->SetSoundOff(m_settings.bubbleSoundMuted != 0 || !audible, m_settings);
 }
 
+void CMusicControl::ParkMusic()
+{
+  if (m_parked)
+    return;
+  m_parked = true;
+  m_parkedOpen = m_player.State() != MUSIC_CLOSED;
+  m_parkedAt = m_parkedOpen ? m_player.CurrentPosition() : 0;
+  if (m_parkedOpen)
+    m_player.Close();
+}
+
+void CMusicControl::UnparkMusic()
+{
+  if (!m_parked)
+    return;
+  m_parked = false;
+  if (m_parkedOpen && PlayTrack(m_current))
+    m_player.SeekTo(m_parkedAt);
+}
+
 void CMusicControl::RemoveTrack(int index)
 {
   if (!m_tracks.At(index))

@@ -50,6 +50,12 @@ class CMusicControl {
   // said; both true before any) or always on is set. A track that starts, or a water sound loaded,
   // while they may not stays paused or off until the program is active and seen again.
   bool MayPlay() const { return (m_active && m_seen) || m_settings.alwaysOn; }
+  // While the program lets its sound devices go (nobody sees it and nothing may sound): a paused
+  // media graph still holds an output that the system goes on feeding, so the open track closes,
+  // remembering its place. Unpark opens the current track again there, paused or not by the rules
+  // above. Each does nothing when already so.
+  void ParkMusic();
+  void UnparkMusic();
 
   // The track list's operations that involve the player.
   // Stops and closes the player, removes the entry and plays the one now at its place (the previous
@@ -71,4 +77,7 @@ class CMusicControl {
   int m_current = -1;
   bool m_active = true;
   bool m_seen = true;
+  bool m_parked = false;
+  bool m_parkedOpen = false;  // a track was open when parked
+  int64_t m_parkedAt = 0;     // and played there (100-ns units)
 };

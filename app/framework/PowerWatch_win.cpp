@@ -91,8 +91,9 @@ bool WindowCovered(HWND window) {
   for (HWND above = GetWindow(window, GW_HWNDPREV); above && !covered; above = GetWindow(above, GW_HWNDPREV)) {
     if (!IsWindowVisible(above) || IsIconic(above)) continue;
     if (GetWindowLongA(above, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
-    RECT r = {};
-    if (!GetWindowRect(above, &r) || IsRectEmpty(&r) || WindowCloaked(above)) continue;
+    // Only a window over some of ours counts; the compositor is asked about those alone.
+    RECT r = {}, overlap = {};
+    if (!GetWindowRect(above, &r) || !IntersectRect(&overlap, &r, &mine) || WindowCloaked(above)) continue;
     HRGN cut = CreateRectRgnIndirect(&r);
     if (!cut) continue;
     covered = CombineRgn(showing, showing, cut, RGN_DIFF) == NULLREGION;

@@ -1,11 +1,14 @@
 // Polite power use: a minimised aquarium draws and sounds nothing and costs (next to) no processor
 // time, and it draws and sounds again once restored; a covered one draws nothing.
 #include "Harness.h"
+#include "scene/SceneProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@ const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
 const char* const kAquariumClass = "Lumareef Class";
 const UINT kCloseRequest = 0x8005;  // WM_APP+5
 const DWORD kMeasureMs = 20000;
+const LRESULT kMusicRunning = 2;  // PROBE_MUSIC_STATE
 
 LRESULT FramesPresented(HWND window) {
   static const UINT message = RegisterWindowMessageA("Lumareef Frames Presented");
@@ -23,6 +27,42 @@ LRESULT FramesPresented(HWND window) {
   if (!e2e::Send(window, message, 0, 0, 10000, &answer)) return -1;
   return answer;
 }
+
+LRESULT Probe(HWND window, ESceneProbe which) {
+  static const UINT message = RegisterWindowMessageA(kSceneProbeMessageName);
+  LRESULT answer = -1;
+  if (!e2e::Send(window, message, WPARAM(which), 0, 10000, &answer)) return -1;
+  return answer;
+}
+
+// "Musics.txt" of the program folder for one test: the given track list, and afterwards the old one
+// (or none) again.
+class CTrackListFile {
+ public:
+  explicit CTrackListFile(const std::string& lines) : m_path(e2e::ProgramFile("Musics.txt")) {
+    m_had = ReadAll(m_path, &m_saved);
+    WriteAll(m_path, lines);
+  }
+  ~CTrackListFile() {
+    if (m_had)
+      WriteAll(m_path, m_saved);
+    else
+      DeleteFileA(m_path.c_str());
+  }
+
+ private:
+  static bool ReadAll(const std::string& path, std::string* text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    *text = std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+  }
+  static void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+  std::string m_path, m_saved;
+  bool m_had = false;
+};
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
 
@@ -166,13 +206,17 @@ bool WaitUntil(Condition condition, DWORD milliseconds) {
   }
 }
 
-// The water sound plays from the start (the sound device is the ALSA file sink of the test session).
-// Minimised, nothing is drawn, nothing sounds and the whole process, its sound device included, costs
-// under 1 % of one core; restored, it draws and sounds again.
+// The water sound plays from the start, and a music track (the sound device is the ALSA file sink of
+// the test session). Minimised, nothing is drawn, nothing sounds and the whole process, its sound
+// devices and the music's graph included, costs under 1 % of one core; restored, it draws and sounds
+// again, the music where it was.
 TEST(PowerE2e, MinimisedAquariumDrawsNothingSoundsNothingAndCostsUnderOnePercentOfACore) {
   e2e::CAudioCapture capture;
   ASSERT_FALSE(capture.Path().empty())
       << "LR_AUDIO_CAPTURE is not set: run the tests from scripts/test.sh or after sourcing scripts/wine-env.sh";
+  const std::string track = e2e::ToWindowsPath(LR_SOUND_TRACK_DIR) + "\\tone550.mp3";
+  ASSERT_NE(GetFileAttributesA(track.c_str()), INVALID_FILE_ATTRIBUTES) << track << " was not generated";
+  CTrackListFile tracks(track + "\n");
   e2e::CProcesses processes;
   DWORD id = 0;
   HWND window = StartDrawingAquarium(processes, "10 20 640 1", &id);
@@ -181,6 +225,8 @@ TEST(PowerE2e, MinimisedAquariumDrawsNothingSoundsNothingAndCostsUnderOnePercent
   ASSERT_NE(process, nullptr);
   const std::string host = UnderWine() ? HostProcessFolder() : std::string();
   ASSERT_TRUE(!UnderWine() || !host.empty()) << "the aquarium's Unix process is not found";
+  ASSERT_TRUE(WaitUntil([&] { return Probe(window, PROBE_MUSIC_STATE) == kMusicRunning; }, 20000))
+      << "the music does not play";
   const auto loud = [&] {
     const double level = capture.LevelOfNext(0.25, 2000);
     return level != e2e::kNoAudio && level > -60;
@@ -196,6 +242,7 @@ TEST(PowerE2e, MinimisedAquariumDrawsNothingSoundsNothingAndCostsUnderOnePercent
   Sleep(2000);  // the minimise settles, and what the sink had queued is written
   ASSERT_TRUE(IsIconic(window));
   const uint64_t quietMark = capture.Mark();
+  const LRESULT openedBefore = Probe(window, PROBE_MUSIC_OPENED);
   const LRESULT framesBefore = FramesPresented(window);
   const auto threadsBefore = ThreadTicks(host);
   const double cpuBefore = ProcessSeconds(process, host);
@@ -215,17 +262,34 @@ TEST(PowerE2e, MinimisedAquariumDrawsNothingSoundsNothingAndCostsUnderOnePercent
   RecordProperty("minimised_core_percent", std::to_string(share * 100.0));
   EXPECT_EQ(framesAfter, framesBefore) << "frames drawn while minimised";
   EXPECT_LT(e2e::RmsDbfs(heard), -190.0) << "sound while minimised";
+  EXPECT_EQ(Probe(window, PROBE_WATER_PLAYING), 0);
+  EXPECT_NE(Probe(window, PROBE_MUSIC_STATE), kMusicRunning);
   EXPECT_LT(share, 0.01);
   EXPECT_GT(visibleShare, share) << "the measurement does not see the drawing either";
 
   ShowWindow(window, SW_RESTORE);
-  EXPECT_TRUE(WaitUntil(loud, 10000)) << "the water sound does not come back after restoring";
+  EXPECT_TRUE(WaitUntil(loud, 10000)) << "the sound does not come back after restoring";
+  EXPECT_EQ(Probe(window, PROBE_WATER_PLAYING), 1);
+  EXPECT_TRUE(WaitUntil([&] { return Probe(window, PROBE_MUSIC_STATE) == kMusicRunning; }, 10000));
+  EXPECT_GT(Probe(window, PROBE_MUSIC_OPENED), openedBefore) << "the track was not opened again";
   const LRESULT restored = FramesPresented(window);
   Sleep(1000);
   EXPECT_GT(FramesPresented(window), restored) << "no frames after restoring";
 
   CloseHandle(process);
   CloseAquarium(processes, window, id);
+}
+
+// The program never asks the system to stay awake: neither name is imported or looked up (either
+// way it would stand in the file as text).
+TEST(PowerE2e, ProgramNeverKeepsTheMachineAwake) {
+  std::ifstream file(e2e::ProgramFile(), std::ios::binary);
+  ASSERT_TRUE(file) << e2e::ProgramFile();
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 100000u);
+  ASSERT_NE(bytes.find("GetSystemPowerStatus"), std::string::npos) << "the search does not see imports";
+  for (const char* name : {"SetThreadExecutionState", "PowerSetRequest"})
+    EXPECT_EQ(bytes.find(name), std::string::npos) << name;
 }
 
 // Waits while keeping this process's own windows answering.

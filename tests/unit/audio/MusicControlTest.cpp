@@ -323,6 +323,49 @@ TEST_F(MusicControl, TrackStartedWhileUnseenWaitsUntilSeen)
   EXPECT_EQ(m_player.state, MUSIC_RUNNING);
 }
 
+// Parked while nobody sees the aquarium: the open track closes and comes back at its place, paused or
+// running as the rules say then; with nothing open nothing is opened.
+TEST_F(MusicControl, ParkedMusicClosesAndReopensAtItsPlace)
+{
+  const struct {
+    const char* name;
+    bool open;
+    uint8_t musicPaused;
+    bool activeOnReturn;
+    EMusicState music;  // after the return
+  } cases[] = {
+      {"playing", true, 0, true, MUSIC_RUNNING},
+      {"paused by its flag", true, 1, true, MUSIC_PAUSED},
+      {"back, but another program is active", true, 0, false, MUSIC_PAUSED},
+      {"nothing open", false, 0, true, MUSIC_CLOSED},
+  };
+  Fill(3);
+  for (const auto& c : cases) {
+    m_settings.musicPaused = c.musicPaused;
+    m_player = CFakeMusicBackend();
+    CMusicControl control(m_settings, m_tracks, m_player);
+    if (c.open) {
+      ASSERT_TRUE(control.PlayTrack(1));
+    }
+    m_player.position = 123456789;
+    m_player.opened.clear();
+    control.OnSeenChanged(false, nullptr);
+    control.ParkMusic();
+    control.ParkMusic();  // once only
+    EXPECT_EQ(m_player.state, MUSIC_CLOSED) << c.name;
+    EXPECT_EQ(m_player.closes, c.open ? 1 : 0) << c.name;
+    if (!c.activeOnReturn)
+      control.OnActivateApp(false, nullptr);
+    control.OnSeenChanged(true, nullptr);
+    control.UnparkMusic();
+    control.UnparkMusic();
+    EXPECT_EQ(m_player.opened, c.open ? Paths_t{Track(1)} : Paths_t{}) << c.name;
+    EXPECT_EQ(m_player.seeks, c.open ? std::vector<int64_t>{123456789} : std::vector<int64_t>{}) << c.name;
+    EXPECT_EQ(m_player.state, c.music) << c.name;
+    EXPECT_EQ(control.CurrentTrack(), c.open ? 1 : -1) << c.name;
+  }
+}
+
 TEST_F(MusicControl, ReadTrackListSetsRepeatAndCurrentTrack)
 {
   CAudioTempFolder folder("control");
