@@ -604,5 +604,23 @@ bool CAquariumApp::AnswerSoundProbe(unsigned selector, LRESULT* answer) const {
   }
 }
 
+void CAquariumApp::OnSeenChanged(bool seen) {
+  m_music.OnSeenChanged(seen, &m_water);
+  // Wine's DirectSound goes on mixing (silence) for a device whose every buffer is stopped, and for
+  // the music graph's own output while it is paused, a few per cent of a core: while nobody can see
+  // the aquarium and nothing may sound, both are let go, and made again when it shows.
+  if (!seen && !m_music.MayPlay() && !m_soundParked) {
+    m_soundParked = true;
+    m_water.Release();
+    m_sounds.Shutdown();
+    m_music.ParkMusic();
+  } else if (seen && m_soundParked) {
+    m_soundParked = false;
+    m_sounds.Initialise(SoundWindow());
+    LoadWaterSound();
+    m_music.UnparkMusic();
+  }
+}
+
 // The random-fish renewal: a minimised window counts the minutes but draws nothing new.
 void CAquariumApp::OnMinuteTimer() { m_scene->OnMinuteTimer(m_run.mode, IsIconic(m_window) != 0); }

@@ -55,6 +55,8 @@ class CAquariumApp final : public CVRScreenSaver {
   void RunSettings() override;                                                      // 24
   bool ClosesOnFatalError() const override { return m_run.mode != Config; }
   void OnViewFailed() override { m_previewFailed = true; }
+  // Unseen, the music and the water pause as for a deactivation (unless always on).
+  void OnSeenChanged(bool seen) override;
 
   // Start-up state the window creation needs.
   void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
@@ -142,6 +144,7 @@ class CAquariumApp final : public CVRScreenSaver {
   // Sound and music: the water loop on DirectSound, the track list played through DirectShow.
   CSoundManager m_sounds;
   CWaterSound m_water{m_sounds};
+  bool m_soundParked = false;  // sound device and music let go while nobody can see (OnSeenChanged)
   CMusicPlayer m_player;
   CTrackList m_tracks;
   CMusicControl m_music{m_settings, m_tracks, m_player};

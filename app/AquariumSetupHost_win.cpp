@@ -6,6 +6,7 @@
 #include "dialog/SetupDialog_win.h"
 #include "scene/FishPackages.h"
 #include "scene/SceneProbe.h"
+#include "settings/BatteryRate.h"
 #include "scene/aquarium/SceneProbeAnswer.h"
 
 #include <cstring>
@@ -75,9 +76,13 @@ class CAquariumSetupHost final : public ISetupHost {
   void RefreshRandomFish() override {}
   bool SaveRandomCandidates() override { return ::SaveRandomCandidates(m_app.m_programFolder, Catalogue()); }
 
-  void SaveSettings() override { ::SaveSettings(m_app.m_settings, m_app.m_windowState); }
+  void SaveSettings() override {
+    ::SaveSettings(m_app.m_settings, m_app.m_windowState);
+    SaveBatteryRate(m_batteryRate);
+  }
   void ResetToDefaults() override {
     ResetSettings(m_app.m_settings);
+    m_batteryRate = POWER_BATTERY_RATE_DEFAULT;
     m_app.m_scene->Population().ClearFish(true);
     ReloadTank();
     m_app.LoadWaterSound();
@@ -90,6 +95,7 @@ class CAquariumSetupHost final : public ISetupHost {
   void WriteMusicListIfChanged() override {
     if (m_app.m_tracks.Changed()) m_app.m_tracks.Write();
   }
+  uint32_t& BatteryRate() override { return m_batteryRate; }
   CTrackList& Tracks() override { return m_app.m_tracks; }
   CMusicControl& Music() override { return m_app.m_music; }
   void SetMusicRepeat(bool repeat) override { m_app.m_player.SetRepeat(repeat); }
@@ -150,6 +156,7 @@ class CAquariumSetupHost final : public ISetupHost {
 
   CAquariumApp& m_app;
   HWND m_preview = nullptr;
+  uint32_t m_batteryRate = LoadBatteryRate();  // as the registry has it when the dialog opens
 };
 
 // Slot 24: the settings dialog; its close runs the final clean-up.

@@ -1,6 +1,6 @@
 #pragma once
 // What the music control needs from the media back end: open a file and play it, pause, close, set
-// the volume in hundredths of a decibel, and repeat the file when it ends. DirectShow implements it
+// the volume in hundredths of a decibel, repeat the file when it ends, and tell and set the place. DirectShow implements it
 // on Windows (CMusicPlayer); tests use a fake. The back end reports a track's end by posting the
 // track-end message, which the program turns into CMusicControl::NextTrack.
 #include <cstdint>
@@ -20,4 +20,7 @@ class IMusicBackend {
   virtual void SetVolume(int32_t hundredthsOfDecibel) = 0;
   // Restart the same file when it ends instead of reporting its end.
   virtual void SetRepeat(bool repeat) = 0;
+  // Where the open file plays, in 100-ns units (0 without one), and a move there.
+  virtual int64_t CurrentPosition() const = 0;
+  virtual void SeekTo(int64_t position) = 0;
 };

@@ -94,11 +94,43 @@ void CMusicControl::SetMusicPaused(bool paused)
 void CMusicControl::OnActivateApp(bool active, CWaterSound* water)
 {
   m_active = active;
+  ApplyAudience(water);
+}
+
+void CMusicControl::OnSeenChanged(bool seen, CWaterSound* water)
+{
+  m_seen = seen;
+  ApplyAudience(water);
+}
+
+void CMusicControl::ApplyAudience(CWaterSound* water)
+{
   if (m_settings.alwaysOn)
     return;
-  SetMusicPaused(m_settings.musicPaused != 0 || !active);
+  const bool audible = MayPlay();
+  SetMusicPaused(m_settings.musicPaused != 0 || !audible);
   if (water)
-    water->SetSoundOff(m_settings.bubbleSoundMuted != 0 || !active, m_settings);
+    water->SetSoundOff(m_settings.bubbleSoundMuted != 0 || !audible, m_settings);
+}
+
+void CMusicControl::ParkMusic()
+{
+  if (m_parked)
+    return;
+  m_parked = true;
+  m_parkedOpen = m_player.State() != MUSIC_CLOSED;
+  m_parkedAt = m_parkedOpen ? m_player.CurrentPosition() : 0;
+  if (m_parkedOpen)
+    m_player.Close();
+}
+
+void CMusicControl::UnparkMusic()
+{
+  if (!m_parked)
+    return;
+  m_parked = false;
+  if (m_parkedOpen && PlayTrack(m_current))
+    m_player.SeekTo(m_parkedAt);
 }
 
 void CMusicControl::RemoveTrack(int index)

@@ -1,8 +1,8 @@
 #pragma once
 // CMusicControl: the program's music operations over the track list, the media back end and the
 // music settings of the settings record (bytes 171 always on, 172 paused, 173 repeat selected,
-// 174 volume, 175 random order): which track plays next, volume and pause, and what activation
-// does to the music and the water sound. All on the window thread.
+// 174 volume, 175 random order): which track plays next, volume and pause, and what activation and
+// an aquarium nobody can see do to the music and the water sound. All on the window thread.
 #include "audio/MusicBackend.h"
 #include "settings/AppSettings.h"
 
@@ -40,13 +40,22 @@ class CMusicControl {
   // Pauses or resumes unless the player already is so (paused or stopped counts as paused);
   // resuming applies the volume again.
   void SetMusicPaused(bool paused);
-  // Unless always on: music paused when inactive or by its flag, the water sound off when inactive
-  // or muted.
+  // Unless always on: music paused when inactive, unseen or by its flag, the water sound off when
+  // inactive, unseen or muted.
   void OnActivateApp(bool active, CWaterSound* water);
-  // Whether music and water may be heard now: the program is active (as the last activation said;
-  // true before any) or always on is set. A track that starts, or a water sound loaded, while they
-  // may not stays paused or off until the next activation.
-  bool MayPlay() const { return m_active || m_settings.alwaysOn; }
+  // The window became seen or unseen (minimised, covered, locked, display off: nobody can see it,
+  // which need not take the activation away). The same rule as the activation's.
+  void OnSeenChanged(bool seen, CWaterSound* water);
+  // Whether music and water may be heard now: the program is active and seen (as the last notices
+  // said; both true before any) or always on is set. A track that starts, or a water sound loaded,
+  // while they may not stays paused or off until the program is active and seen again.
+  bool MayPlay() const { return (m_active && m_seen) || m_settings.alwaysOn; }
+  // While the program lets its sound devices go (nobody sees it and nothing may sound): a paused
+  // media graph still holds an output that the system goes on feeding, so the open track closes,
+  // remembering its place. Unpark opens the current track again there, paused or not by the rules
+  // above. Each does nothing when already so.
+  void ParkMusic();
+  void UnparkMusic();
 
   // The track list's operations that involve the player.
   // Stops and closes the player, removes the entry and plays the one now at its place (the previous
@@ -61,7 +70,14 @@ class CMusicControl {
   AppSettings& m_settings;
   CTrackList& m_tracks;
   IMusicBackend& m_player;
+  // Music and water as the audience rule says now (nothing with always on).
+  void ApplyAudience(CWaterSound* water);
+
   std::function<void()> m_trackChanged;
   int m_current = -1;
   bool m_active = true;
+  bool m_seen = true;
+  bool m_parked = false;
+  bool m_parkedOpen = false;  // a track was open when parked
+  int64_t m_parkedAt = 0;     // and played there (100-ns units)
 };

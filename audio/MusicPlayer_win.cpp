@@ -131,6 +131,11 @@ int64_t CMusicPlayer::CurrentPosition() const {
   return position;
 }
 
+void CMusicPlayer::SeekTo(int64_t position) {
+  LONGLONG at = position;
+  if (m_seeking) m_seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+}
+
 void CMusicPlayer::HandleGraphEvents() {
   if (!m_events) return;
   long code = 0;

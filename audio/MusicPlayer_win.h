@@ -39,7 +39,8 @@ class CMusicPlayer final : public IMusicBackend {
   // The result of the last Open (0 = success).
   HRESULT LastOpenResult() const { return m_lastOpenResult; }
   // 100-ns units; 0 without a graph or when the query fails.
-  int64_t CurrentPosition() const;
+  int64_t CurrentPosition() const override;
+  void SeekTo(int64_t position) override;
   int64_t Duration() const { return m_duration; }
   bool AudioOnly() const { return m_audioOnly; }
   // Tracks opened and track ends reported since the start (figures for the scene probe).

@@ -1,5 +1,6 @@
 #pragma once
-// LumaSetupPage_Control ("Control"): five switches and the button that opens the key table.
+// LumaSetupPage_Control ("Control"): five switches, the battery frame rate and the button that opens
+// the key table.
 #include "dialog/SetupPage_win.h"
 
 class LumaSetupPage_Control final : public LumaSetupPage {
@@ -11,6 +12,9 @@ class LumaSetupPage_Control final : public LumaSetupPage {
   void OnInit() override;
   bool OnCommand(int id, int notification) override;
   void OnPainted() override;
+  void OnSliderChanged(int id, int value) override;
+  int SliderStoredValue(int id) const override;
+  std::string SliderToolTip(int id) const override;
 
   MFCVRButtonRound m_keyTable;
 };

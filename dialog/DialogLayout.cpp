@@ -70,7 +70,10 @@ std::vector<SPlacedControl> ControlLayout()
   std::vector<SPlacedControl> v;
   for (int k = 0; k < 5; ++k)
     v.push_back({1040 + k, {16, 11 + 25 * k, 270, 19}});
-  v.push_back({1121, {16, 160, 270, 30}});  // key table button
+  // The battery frame rate, in the free row between the last check box (ends at 130) and the button.
+  v.push_back({1045, {16, 135, 116, 19}});   // " On battery "
+  v.push_back({1046, {136, 133, 150, 24}});  // its slider, 5-60
+  v.push_back({1121, {16, 160, 270, 30}});   // key table button
   return v;
 }
 

@@ -32,6 +32,11 @@ std::string ValueTip(int value)
   return FormatInt(" %d ", value);
 }
 
+std::string FramesTip(int value)
+{
+  return FormatInt(" %d fps ", value);
+}
+
 const char* FrameButtonToolTip(int id)
 {
   switch (id) {

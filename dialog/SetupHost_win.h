@@ -58,8 +58,12 @@ class ISetupHost : public IRandomFishHost {
 
   // Settings.
   virtual void SaveSettings() = 0;
-  // "Default": every setting reset, the fish cleared and the default tank loaded.
+  // "Default": every setting reset (the battery frame rate too), the fish cleared and the default
+  // tank loaded.
   virtual void ResetToDefaults() = 0;
+  // The battery frame rate the Control page edits (settings/BatteryRate.h): read from the registry
+  // when the dialog opens, written back by SaveSettings; not part of the record nor of settings files.
+  virtual uint32_t& BatteryRate() = 0;
   // The file dialogs of the settings files, owned by `owner`; Load is true when a file was read (and
   // the scene and music rebuilt from it).
   virtual bool LoadSettingsFile(HWND owner) = 0;

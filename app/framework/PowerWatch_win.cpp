@@ -15,6 +15,8 @@ struct SPowerWatch {
   HWND notifyWindow = nullptr;
   void* displayNotify = nullptr;
   bool sessionNotify = false;
+  std::function<void(bool)> seenChanged;
+  bool seen = true;           // as last told to seenChanged
 };
 SPowerWatch g_power;
 
@@ -89,8 +91,9 @@ bool WindowCovered(HWND window) {
   for (HWND above = GetWindow(window, GW_HWNDPREV); above && !covered; above = GetWindow(above, GW_HWNDPREV)) {
     if (!IsWindowVisible(above) || IsIconic(above)) continue;
     if (GetWindowLongA(above, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
-    RECT r = {};
-    if (!GetWindowRect(above, &r) || IsRectEmpty(&r) || WindowCloaked(above)) continue;
+    // Only a window over some of ours counts; the compositor is asked about those alone.
+    RECT r = {}, overlap = {};
+    if (!GetWindowRect(above, &r) || !IntersectRect(&overlap, &r, &mine) || WindowCloaked(above)) continue;
     HRGN cut = CreateRectRgnIndirect(&r);
     if (!cut) continue;
     covered = CombineRgn(showing, showing, cut, RGN_DIFF) == NULLREGION;
@@ -107,12 +110,17 @@ bool OnBattery() {
 
 }  // namespace
 
-void StartPowerWatch(HWND window) {
+void StartPowerWatch(HWND window, std::function<void(bool seen)> seenChanged) {
   g_power.inputs.batteryRate = LoadBatteryRate();
+  g_power.seenChanged = std::move(seenChanged);
+  g_power.seen = true;
   RegisterPowerNotices(window);
 }
 
-void StopPowerWatch() { UnregisterPowerNotices(); }
+void StopPowerWatch() {
+  UnregisterPowerNotices();
+  g_power.seenChanged = nullptr;
+}
 
 // Gathers the inputs (covered and battery at most every kPowerLookMs unless forced) and decides.
 const SPowerDecision& RefreshPower(HWND window, bool minimised, bool force) {
@@ -126,6 +134,10 @@ const SPowerDecision& RefreshPower(HWND window, bool minimised, bool force) {
     g_power.looked = true;
   }
   g_power.decision = DecidePower(in, g_power.requestedTimerMs);
+  if (g_power.decision.draw != g_power.seen) {
+    g_power.seen = g_power.decision.draw;
+    if (g_power.seenChanged) g_power.seenChanged(g_power.seen);
+  }
   return g_power.decision;
 }
 

@@ -4,6 +4,8 @@
 // process, like the application object.
 #include <windows.h>
 
+#include <functional>
+
 #include "app/framework/PowerRules.h"
 
 // WM_WTSSESSION_CHANGE, which the headers of older systems lack.
@@ -11,7 +13,9 @@ constexpr UINT kSessionChangeMessage = 0x02B1;
 
 // The battery frame rate from the settings, and the display and session notices where the system
 // has them (loaded at run time; without them only the slow re-look of PowerRules.h remains).
-void StartPowerWatch(HWND window);
+// `seenChanged` hears when the decision starts or stops drawing: nobody can see the window any more,
+// or somebody can again (the sound follows it).
+void StartPowerWatch(HWND window, std::function<void(bool seen)> seenChanged = {});
 void StopPowerWatch();
 
 // Gathers the inputs (covered and battery at most four times a second unless forced) and decides.

@@ -220,7 +220,7 @@ GfxResult CVRApplication::CreateWindowAndDevice(HINSTANCE instance) {
     return r;
   }
   // The preview's device window is hidden and its frames come from the dialog's timer: no notices.
-  if (!m_frameTarget) StartPowerWatch(m_window);
+  if (!m_frameTarget) StartPowerWatch(m_window, [this](bool seen) { OnSeenChanged(seen); });
   if (m_renderTimerMs) SetRenderTimer(kRenderTimerId, m_renderTimerMs);
   return GFX_OK;
 }

@@ -74,6 +74,9 @@ class CVRApplication {
   // on with a black preview, and OnViewFailed is called instead).
   virtual bool ClosesOnFatalError() const { return true; }
   virtual void OnViewFailed() {}
+  // Nobody can see the window any more (minimised, covered, locked, display off), or somebody can
+  // again: the power rule's drawing decision changed.
+  virtual void OnSeenChanged(bool) {}
   // Kills the current render timer; starts a new one when id is not 0.
   void SetRenderTimer(UINT_PTR id, UINT milliseconds);
   // Device cursor on or off (full screen).

@@ -39,7 +39,7 @@ enum : int {
   kPower = 1069, kVolume = 1078,
   // Control page
   kHideCursor = 1040, kRealTimeNormals = 1041, kTopmost = 1042, kExitOnMouseMove = 1043,
-  kExitWhenMinimised = 1044,
+  kExitWhenMinimised = 1044, kBatteryRate = 1046,
   // Display page
   kMaxBits = 1025, kDesktopResolution = 1026,
 };
@@ -320,6 +320,7 @@ const struct {
     {kLightTab, 1099, {250, 131, 44, 19}},  {kLightTab, 1101, {220, 165, 80, 24}},
     {kAquariumTab, 1074, {136, 90, 120, 24}}, {kAquariumTab, 1079, {256, 170, 40, 26}},
     {kControlTab, 1044, {16, 111, 270, 19}}, {kControlTab, 1121, {16, 160, 270, 30}},
+    {kControlTab, 1045, {16, 135, 116, 19}}, {kControlTab, 1046, {136, 133, 150, 24}},
     {kDisplayTab, 1026, {42, 159, 270, 19}},
 };
 
@@ -623,6 +624,64 @@ TEST_F(DialogE2e, EveryBoxAndSliderWritesItsByte)
   const DWORD mode = RegistryWord("Resolution mode");
   EXPECT_EQ(ByteOf(mode, 2), desktopBoxUsable ? 0u : 1u) << "desktop resolution";
   EXPECT_EQ(ByteOf(mode, 3), 1u) << "topmost";
+}
+
+// The Control page's battery frame rate: a slider of 5 to 60 that shows the registry's value, is
+// stored as the REG_DWORD "Battery frame rate" when the dialog saves, goes back to 20 with "Default",
+// and leaves the settings record alone.
+TEST_F(DialogE2e, BatteryRateSliderStoresItsOwnValue)
+{
+  const char* const kRateValue = "Battery frame rate";
+  DWORD id = 0;
+  HWND dialog = OpenDialog("-c Launch", &id);
+  ASSERT_NE(dialog, nullptr);
+  HWND control = ShowPage(dialog, kControlTab);
+  ASSERT_NE(control, nullptr);
+  HWND slider = GetDlgItem(control, kBatteryRate);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(SendOrMinus(slider, TBM_GETRANGEMIN), 5);
+  EXPECT_EQ(SendOrMinus(slider, TBM_GETRANGEMAX), 60);
+  EXPECT_EQ(SendOrMinus(slider, TBM_GETPOS), 20) << "no value yet: the default";
+  EXPECT_EQ(Text(GetDlgItem(control, kBatteryRate - 1)), " On battery ");
+  ExitDialog(dialog, id);
+  auto stored = RegistrySnapshot();
+  ASSERT_EQ(RegistryWord(kRateValue), 20u);
+  EXPECT_EQ(stored[kRateValue].type, DWORD(REG_DWORD));
+
+  // Moved and saved: only its own value changes.
+  dialog = OpenDialog("-c Launch", &id);
+  ASSERT_NE(dialog, nullptr);
+  control = ShowPage(dialog, kControlTab);
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(MoveSlider(dialog, control, kBatteryRate, 45));
+  ExitDialog(dialog, id);
+  EXPECT_EQ(RegistryWord(kRateValue), 45u);
+  stored[kRateValue].data = {45, 0, 0, 0};
+  ExpectSameRegistry(stored, "the rate moved");
+
+  // Read back when the dialog opens; "Default" puts 20 back; Escape drops a change.
+  dialog = OpenDialog("-c Launch", &id);
+  ASSERT_NE(dialog, nullptr);
+  control = ShowPage(dialog, kControlTab);
+  ASSERT_NE(control, nullptr);
+  slider = GetDlgItem(control, kBatteryRate);
+  EXPECT_EQ(SendOrMinus(slider, TBM_GETPOS), 45);
+  ASSERT_TRUE(e2e::Send(GetDlgItem(dialog, kDefault), BM_CLICK, 0, 0, kReactTimeout));
+  EXPECT_TRUE(WaitUntil([&] { return SendOrMinus(slider, TBM_GETPOS) == 20; }, kReactTimeout));
+  ExitDialog(dialog, id);
+  EXPECT_EQ(RegistryWord(kRateValue), 20u);
+
+  ASSERT_TRUE(e2e::WriteDword(HKEY_CURRENT_USER, kSettingsKey, kRateValue, 100));  // out of range
+  dialog = OpenDialog("-c Launch", &id);
+  ASSERT_NE(dialog, nullptr);
+  control = ShowPage(dialog, kControlTab);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(SendOrMinus(GetDlgItem(control, kBatteryRate), TBM_GETPOS), 20) << "a rate out of range reads as 20";
+  ASSERT_TRUE(MoveSlider(dialog, control, kBatteryRate, 5));
+  ASSERT_TRUE(e2e::Post(dialog, WM_CLOSE));  // closed without saving
+  DWORD code = 1;
+  ASSERT_TRUE(m_processes.WaitForExit(id, kStartTimeout, &code));
+  EXPECT_EQ(RegistryWord(kRateValue), 100u) << "not saved";
 }
 
 TEST_F(DialogE2e, ChosenColourIsStoredAndUnlocksTheLights)

@@ -100,8 +100,12 @@ class CFakeMusicBackend final : public IMusicBackend {
   EMusicState State() const override { return state; }
   void SetVolume(int32_t hundredthsOfDecibel) override { volumes.push_back(hundredthsOfDecibel); }
   void SetRepeat(bool value) override { repeat = value; }
+  int64_t CurrentPosition() const override { return state == MUSIC_CLOSED ? 0 : position; }
+  void SeekTo(int64_t to) override { seeks.push_back(to); }
 
   std::vector<std::string> opened;
+  int64_t position = 0;
+  std::vector<int64_t> seeks;
   std::set<std::string> failing;
   EMusicState state = MUSIC_CLOSED;
   int closes = 0;

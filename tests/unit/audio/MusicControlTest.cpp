@@ -260,6 +260,112 @@ TEST_F(MusicControl, ActivationPausesMusicAndWaterUnlessAlwaysOn)
   EXPECT_EQ(m_player.state, MUSIC_PAUSED);
 }
 
+// Nobody can see the aquarium (minimised, covered, locked, display off) without it losing the
+// activation: music and water follow the same rule as for a deactivation, and come back only when the
+// program is both active and seen again.
+TEST_F(MusicControl, UnseenAquariumPausesMusicAndWaterLikeAnInactiveOne)
+{
+  CVmfWriter writer;
+  ASSERT_TRUE(writer.Add(kWaterSoundMember, PcmWave(1, 22050, 16, Bytes(16, 0)), false, kContentFileTime));
+  const Bytes file = writer.Build("System");
+  CVmfPackage package;
+  ASSERT_TRUE(package.Open("System", kSourceMemory, file.data(), file.size()));
+
+  enum EEvent { UNSEEN, SEEN, INACTIVE, ACTIVE };
+  const struct {
+    const char* name;
+    uint8_t alwaysOn, musicPaused, muted;
+    std::vector<EEvent> events;
+    EMusicState music;
+    bool water;  // playing
+  } cases[] = {
+      {"minimised while active", 0, 0, 0, {UNSEEN}, MUSIC_PAUSED, false},
+      {"seen again", 0, 0, 0, {UNSEEN, SEEN}, MUSIC_RUNNING, true},
+      {"activated while still unseen", 0, 0, 0, {UNSEEN, INACTIVE, ACTIVE}, MUSIC_PAUSED, false},
+      {"seen while inactive", 0, 0, 0, {INACTIVE, UNSEEN, SEEN}, MUSIC_PAUSED, false},
+      {"seen, then activated", 0, 0, 0, {INACTIVE, UNSEEN, SEEN, ACTIVE}, MUSIC_RUNNING, true},
+      {"activated, then seen", 0, 0, 0, {UNSEEN, INACTIVE, ACTIVE, SEEN}, MUSIC_RUNNING, true},
+      {"always on keeps both", 1, 0, 0, {UNSEEN}, MUSIC_RUNNING, true},
+      {"always on, inactive and unseen", 1, 0, 0, {INACTIVE, UNSEEN}, MUSIC_RUNNING, true},
+      {"the pause flag stays", 0, 1, 0, {UNSEEN, SEEN}, MUSIC_PAUSED, true},
+      {"muted water stays off", 0, 0, 1, {UNSEEN, SEEN}, MUSIC_RUNNING, false},
+  };
+  for (const auto& c : cases) {
+    m_settings.alwaysOn = c.alwaysOn;
+    m_settings.musicPaused = c.musicPaused;
+    m_settings.bubbleSoundMuted = c.muted;
+    CFakeSoundSystem sounds;
+    CWaterSound water(sounds);
+    water.Load(package, m_settings);
+    m_player.state = c.musicPaused ? MUSIC_PAUSED : MUSIC_RUNNING;
+    CMusicControl control(m_settings, m_tracks, m_player);  // active and seen, as at start-up
+    for (EEvent e : c.events) {
+      if (e == UNSEEN || e == SEEN)
+        control.OnSeenChanged(e == SEEN, &water);
+      else
+        control.OnActivateApp(e == ACTIVE, &water);
+    }
+    EXPECT_EQ(m_player.state, c.music) << c.name;
+    EXPECT_EQ(water.Playing(), c.water) << c.name;
+    EXPECT_EQ(control.MayPlay(), c.alwaysOn || c.water || c.muted) << c.name;
+  }
+}
+
+// A track or water sound that starts while nobody can see the aquarium waits for it to be seen.
+TEST_F(MusicControl, TrackStartedWhileUnseenWaitsUntilSeen)
+{
+  Fill(1);
+  m_control.OnSeenChanged(false, nullptr);
+  EXPECT_FALSE(m_control.MayPlay());
+  EXPECT_TRUE(m_control.PlayTrack(0));
+  EXPECT_EQ(m_player.state, MUSIC_PAUSED);
+  m_control.OnSeenChanged(true, nullptr);
+  EXPECT_EQ(m_player.state, MUSIC_RUNNING);
+}
+
+// Parked while nobody sees the aquarium: the open track closes and comes back at its place, paused or
+// running as the rules say then; with nothing open nothing is opened.
+TEST_F(MusicControl, ParkedMusicClosesAndReopensAtItsPlace)
+{
+  const struct {
+    const char* name;
+    bool open;
+    uint8_t musicPaused;
+    bool activeOnReturn;
+    EMusicState music;  // after the return
+  } cases[] = {
+      {"playing", true, 0, true, MUSIC_RUNNING},
+      {"paused by its flag", true, 1, true, MUSIC_PAUSED},
+      {"back, but another program is active", true, 0, false, MUSIC_PAUSED},
+      {"nothing open", false, 0, true, MUSIC_CLOSED},
+  };
+  Fill(3);
+  for (const auto& c : cases) {
+    m_settings.musicPaused = c.musicPaused;
+    m_player = CFakeMusicBackend();
+    CMusicControl control(m_settings, m_tracks, m_player);
+    if (c.open) {
+      ASSERT_TRUE(control.PlayTrack(1));
+    }
+    m_player.position = 123456789;
+    m_player.opened.clear();
+    control.OnSeenChanged(false, nullptr);
+    control.ParkMusic();
+    control.ParkMusic();  // once only
+    EXPECT_EQ(m_player.state, MUSIC_CLOSED) << c.name;
+    EXPECT_EQ(m_player.closes, c.open ? 1 : 0) << c.name;
+    if (!c.activeOnReturn)
+      control.OnActivateApp(false, nullptr);
+    control.OnSeenChanged(true, nullptr);
+    control.UnparkMusic();
+    control.UnparkMusic();
+    EXPECT_EQ(m_player.opened, c.open ? Paths_t{Track(1)} : Paths_t{}) << c.name;
+    EXPECT_EQ(m_player.seeks, c.open ? std::vector<int64_t>{123456789} : std::vector<int64_t>{}) << c.name;
+    EXPECT_EQ(m_player.state, c.music) << c.name;
+    EXPECT_EQ(control.CurrentTrack(), c.open ? 1 : -1) << c.name;
+  }
+}
+
 TEST_F(MusicControl, ReadTrackListSetsRepeatAndCurrentTrack)
 {
   CAudioTempFolder folder("control");

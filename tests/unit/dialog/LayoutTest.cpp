@@ -115,7 +115,7 @@ TEST(DialogLayoutTest, PageLayouts)
 {
   EXPECT_EQ(PageLayout(ESetupPage::Light).size(), 1u + 1 + 6 + 1 + 12 + 3);
   EXPECT_EQ(PageLayout(ESetupPage::Tank).size(), 14u);
-  EXPECT_EQ(PageLayout(ESetupPage::Control).size(), 6u);
+  EXPECT_EQ(PageLayout(ESetupPage::Control).size(), 8u);
   EXPECT_EQ(PageLayout(ESetupPage::Hardware).size(), 6u);
   EXPECT_TRUE(PageLayout(ESetupPage::Music).empty());
   EXPECT_TRUE(PageLayout(ESetupPage::Help).empty());
@@ -134,10 +134,16 @@ TEST(DialogLayoutTest, PageLayouts)
       {ESetupPage::Light, 1102, {140, 165, 80, 24}},   {ESetupPage::Light, 1101, {220, 165, 80, 24}},
       {ESetupPage::Tank, 1061, {40, 12, 230, 160}},    {ESetupPage::Tank, 1079, {256, 170, 40, 26}},
       {ESetupPage::Control, 1121, {16, 160, 270, 30}}, {ESetupPage::Hardware, 1024, {42, 128, 222, 160}},
+      {ESetupPage::Control, 1045, {16, 135, 116, 19}}, {ESetupPage::Control, 1046, {136, 133, 150, 24}},
       {ESetupPage::Hardware, 1026, {42, 159, 270, 19}},
   };
   for (const auto& s : spots)
     EXPECT_TRUE(PlacedRect(s.page, s.id) == s.rect) << s.id;
+  // The battery row fits between the check boxes and the button.
+  const std::vector<SPlacedControl>& control = PageLayout(ESetupPage::Control);
+  for (size_t i = 0; i < control.size(); ++i)
+    for (size_t j = i + 1; j < control.size(); ++j)
+      EXPECT_FALSE(Overlap(control[i].rect, control[j].rect)) << control[i].id << " and " << control[j].id;
 }
 
 TEST(DialogTextsTest, ValueTexts)
@@ -147,6 +153,7 @@ TEST(DialogTextsTest, ValueTexts)
   EXPECT_EQ(PercentTip(100), " 100% ");
   EXPECT_EQ(PercentTip(0), " 0% ");
   EXPECT_EQ(ValueTip(42), " 42 ");
+  EXPECT_EQ(FramesTip(20), " 20 fps ");
 }
 
 TEST(DialogTextsTest, FrameButtonToolTips)

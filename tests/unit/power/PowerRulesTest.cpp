@@ -106,4 +106,41 @@ TEST_F(BatteryRateRegistry, ReadFromTheSettingsKeyWithDefaults)
   EXPECT_EQ(LoadBatteryRate(m_key.c_str()), POWER_BATTERY_RATE_DEFAULT);
 }
 
+// What the Control page's slider writes: a REG_DWORD within the range, in a key made when missing,
+// that the aquarium reads back as it is.
+TEST_F(BatteryRateRegistry, WrittenClampedAsAWordAndReadBack)
+{
+  const struct {
+    uint32_t written, stored;
+  } cases[] = {{20, 20}, {5, 5}, {60, 60}, {4, 5}, {0, 5}, {61, 60}, {0xFFFFFFFFu, 60}, {33, 33}};
+  for (const auto& c : cases) {
+    CRegistryKey::DeleteKey(RegistryRoot::CurrentUser, m_key.c_str());
+    ASSERT_TRUE(SaveBatteryRate(c.written, m_key.c_str())) << c.written;  // the key is made
+    CRegistryKey key;
+    ASSERT_TRUE(key.OpenForReading(RegistryRoot::CurrentUser, m_key.c_str()));
+    uint8_t data[8] = {};
+    uint32_t type = 0, size = sizeof data;
+    ASSERT_TRUE(key.ReadValue(POWER_BATTERY_RATE_VALUE, &type, data, &size));
+    EXPECT_EQ(type, uint32_t(REGISTRY_WORD)) << c.written;
+    EXPECT_EQ(size, 4u) << c.written;
+    EXPECT_EQ(LoadBatteryRate(m_key.c_str()), c.stored) << c.written;
+  }
+  // Written over a value of another type.
+  CRegistryKey key;
+  ASSERT_TRUE(key.CreateOrOpen(RegistryRoot::CurrentUser, m_key.c_str()));
+  ASSERT_TRUE(key.WriteString(POWER_BATTERY_RATE_VALUE, "12"));
+  ASSERT_TRUE(SaveBatteryRate(12, m_key.c_str()));
+  EXPECT_EQ(LoadBatteryRate(m_key.c_str()), 12u);
+}
+
+TEST(PowerRules, ClampBatteryRate)
+{
+  const struct {
+    int64_t rate;
+    uint32_t clamped;
+  } cases[] = {{-1, 5}, {0, 5}, {4, 5}, {5, 5}, {6, 6}, {59, 59}, {60, 60}, {61, 60}, {int64_t(1) << 40, 60}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ClampBatteryRate(c.rate), c.clamped) << c.rate;
+}
+
 }  // namespace
