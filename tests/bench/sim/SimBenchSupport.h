@@ -129,7 +129,8 @@ inline std::shared_ptr<MeshModelData> BenchFishModel(int rings = 40)
 }
 
 // What a drawn frame adds to the step: every fish bent into a vertex buffer of its species' size (here
-// one scratch buffer with the drawn layout: position, normal, three texture pairs).
+// one scratch buffer with the drawn layout: position, normal, three texture pairs), its normals too
+// when the lighting flag is on (the work the step itself did before the bend moved to the drawing).
 inline void BendAsDrawn(const CFishWorld& world, std::vector<uint8_t>& scratch)
 {
   constexpr size_t kStride = 48, kNormalAt = 12;
@@ -137,7 +138,7 @@ inline void BendAsDrawn(const CFishWorld& world, std::vector<uint8_t>& scratch)
     const size_t n = fish->Model() ? fish->Model()->mesh.positions.size() : 0;
     if (scratch.size() < n * kStride)
       scratch.resize(n * kStride);
-    fish->WriteBentVertices(scratch.data(), kStride, kNormalAt, true);
+    fish->WriteBentVertices(scratch.data(), kStride, kNormalAt, world.lighting);
   }
 }
 
