@@ -1,7 +1,9 @@
 // The aquarium's own work per frame, apart from the driver: the scene step (lights, water, bubbles), the
-// world step (every fish) and the draw submission of the default tank through the recording device
-// (which only remembers the calls; its log is emptied between frames, outside the timing). Goals on one
-// core: 0.5 ms with the default population, 3 ms with 240 fish.
+// world step (every fish) and the drawing of the default tank through the recording device (which only
+// remembers the calls, without copies of their vertices and indices; its log is emptied between frames,
+// outside the timing). The fish are bent as they are drawn, so the drawing holds the per-vertex work; the
+// "draws" counter shows that the frame drew. Goals on one core: 0.5 ms with the default population, 3 ms
+// with 240 fish.
 //
 // The shipped system, tank and fish packages are generated once into a folder under the build tree.
 #include <benchmark/benchmark.h>
