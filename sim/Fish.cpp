@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Random.h"
 #include "mesh/MeshModelData.h"
@@ -35,6 +36,7 @@ CFish::CFish()
 
 void CFish::BindModelBox(const CBox3& box, float boundingRadius)
 {
+  ApplyKeptBend();  // binding resets the chain's segments, which a kept bend still needs
   modelBox = box;
   hasModelBox = true;
   animator.Bind(box, 6.2831853f * RandUnit());
@@ -192,10 +194,14 @@ void CFish::Update()
   RunIntention();
   if (world) {
     // Parts first (on the rest geometry), then the spine, then the bend of the whole mesh.
+    const bool normals = fishWorld && fishWorld->lighting;
+    // Normals bent while the lighting was on stay the fish's normals once it is off.
+    if (m_bendPending && m_bendNormals && !normals)
+      ApplyKeptBend();
     if (m_parts && !m_source.empty())
       m_parts->Apply(m_source, world->Clock().Time(), world->Clock().Dtc());
     animator.Update(world->Clock());
-    DeformMesh(fishWorld && fishWorld->lighting);
+    KeepBend(normals);
   }
   BubbleReaction();
 }
@@ -209,6 +215,7 @@ void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr
   m_positions.clear();
   m_normals.clear();
   m_rest.reset();
+  m_bendPending = false;
   if (!m_model)
     return;
   m_source = m_model->mesh.positions;
@@ -229,18 +236,71 @@ void CFish::SetModel(std::shared_ptr<const MeshModelData> model, std::shared_ptr
   m_rest = std::move(set);
 }
 
+namespace {
+
+// The mesh can be bent with these segments: a model, a chain and a deformation set that fit them.
+bool CanBend(const CDeformSet* set, size_t segments, size_t sourceVertices, size_t bentVertices)
+{
+  return set && bentVertices != 0 && segments == static_cast<size_t>(set->SegmentCount()) &&
+         set->vertexCount == sourceVertices;
+}
+
+}  // namespace
+
 void CFish::DeformMesh(bool normals)
 {
+  KeepBend(normals);
+  ApplyKeptBend();
+}
+
+void CFish::KeepBend(bool normals)
+{
   const CBodyChain* chain = animator.Chain();
-  if (!m_model || !chain || m_positions.empty())
+  m_bendPending =
+      m_model && chain && CanBend(m_rest.get(), chain->Segments().size(), m_source.size(), m_positions.size());
+  m_bendNormals = normals && !m_normals.empty();
+}
+
+void CFish::ApplyKeptBend()
+{
+  if (!m_bendPending)
     return;
-  const bool withNormals = normals && !m_normals.empty();
-  if (!m_rest || chain->Segments().size() != static_cast<size_t>(m_rest->SegmentCount()) ||
-      m_rest->vertexCount != m_source.size())
-    return;
-  DeformPrepared(*m_rest, m_source.data(), withNormals ? m_model->mesh.normals.data() : nullptr,
-                 chain->Segments().data(), m_positions.data(), withNormals ? m_normals.data() : nullptr,
+  DeformPrepared(*m_rest, m_source.data(), m_bendNormals ? m_model->mesh.normals.data() : nullptr,
+                 animator.Chain()->Segments().data(), m_positions.data(), m_bendNormals ? m_normals.data() : nullptr,
                  m_model->mesh.positions.data());
+  m_bendPending = false;
+}
+
+const std::vector<Float3>& CFish::DeformedPositions()
+{
+  ApplyKeptBend();
+  return m_positions;
+}
+
+const std::vector<Float3>& CFish::DeformedNormals()
+{
+  ApplyKeptBend();
+  return m_normals;
+}
+
+void CFish::WriteBentVertices(uint8_t* vertices, size_t stride, size_t normalOffset, bool withNormals)
+{
+  withNormals = withNormals && m_normals.size() == m_positions.size();
+  const bool bendNormals = m_bendPending && m_bendNormals && withNormals;
+  if (m_bendPending)
+    DeformPreparedInterleaved(*m_rest, m_source.data(), bendNormals ? m_model->mesh.normals.data() : nullptr,
+                              animator.Chain()->Segments().data(), vertices, stride, normalOffset,
+                              m_model->mesh.positions.data());
+  const bool copyPositions = !m_bendPending, copyNormals = withNormals && !bendNormals;
+  if (!copyPositions && !copyNormals)
+    return;
+  uint8_t* p = vertices;
+  for (size_t v = 0; v < m_positions.size(); ++v, p += stride) {
+    if (copyPositions)
+      std::memcpy(p, &m_positions[v], sizeof(Float3));
+    if (copyNormals)
+      std::memcpy(p + normalOffset, &m_normals[v], sizeof(Float3));
+  }
 }
 
 void CFish::BubbleReaction()

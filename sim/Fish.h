@@ -63,10 +63,19 @@ public:
   // The source positions after the part motion, before the body bends them.
   const std::vector<Float3>& SourcePositions() const { return m_source; }
   const std::shared_ptr<const CDeformSet>& DeformSet() const { return m_rest; }
-  // Moves every vertex with its body segment; normals too when `normals` is set.
+  // Moves every vertex with the chain's current body segments into the fish's own arrays; normals too
+  // when `normals` is set.
   void DeformMesh(bool normals);
-  const std::vector<Float3>& DeformedPositions() const { return m_positions; }
-  const std::vector<Float3>& DeformedNormals() const { return m_normals; }
+  // The mesh as the last step bent it (its normals too when the world's lighting flag was set then;
+  // otherwise they stay as they were). The step leaves the vertices alone: they are bent when they are
+  // first asked for, here or by WriteBentVertices, so that steps nobody draws cost no per-vertex work.
+  const std::vector<Float3>& DeformedPositions();
+  const std::vector<Float3>& DeformedNormals();
+  // The same positions and normals written straight into interleaved vertices (a locked vertex
+  // buffer with the model's vertex count): positions at each vertex's start, normals (when
+  // `withNormals`) `normalOffset` bytes in, vertices `stride` bytes apart. The fish's own arrays are
+  // left as they are.
+  void WriteBentVertices(uint8_t* vertices, size_t stride, size_t normalOffset, bool withNormals);
 
   CFishWorld* fishWorld = nullptr;  // not owned; set when added to a world
   CBodyAnimator animator;
@@ -84,4 +93,10 @@ private:
   std::vector<Float3> m_positions, m_normals;
   std::unique_ptr<CSourceMotion> m_parts;
   std::shared_ptr<const CDeformSet> m_rest;  // prepared once per model, shared by its fish
+  // The bend of the last step not yet written into m_positions (and, with m_bendNormals, m_normals):
+  // the part-moved source and the chain's segments, which only the step changes, still hold it.
+  void KeepBend(bool normals);
+  void ApplyKeptBend();
+  bool m_bendPending = false;
+  bool m_bendNormals = false;
 };

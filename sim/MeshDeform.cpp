@@ -1,5 +1,7 @@
 #include "sim/MeshDeform.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -114,6 +116,36 @@ void DeformRun(size_t begin, size_t end, size_t count, float placeZ, const Matri
       StoreWhole(dstN + stop, Transform<false>(Whole(srcN[stop]), r0, r1, r2, r3));
   }
 }
+
+// Into interleaved vertices only the three floats of each field are written (other fields of the
+// vertex, such as texture coordinates, lie right behind them).
+inline void StoreExact(uint8_t* d, __m128 v)
+{
+  _mm_storel_pi(reinterpret_cast<__m64*>(d), v);
+  _mm_store_ss(reinterpret_cast<float*>(d + 8), _mm_movehl_ps(v, v));
+}
+
+template <bool Normals>
+void DeformRunInterleaved(size_t begin, size_t end, size_t count, float placeZ, const Matrix4& seg,
+                          const Float3* __restrict src, const Float3* __restrict srcN, uint8_t* __restrict dst,
+                          size_t stride, size_t normalOffset)
+{
+  const __m128 r0 = _mm_loadu_ps(seg.m[0]), r1 = _mm_loadu_ps(seg.m[1]), r2 = _mm_loadu_ps(seg.m[2]);
+  const __m128 r3 = _mm_sub_ps(_mm_loadu_ps(seg.m[3]), _mm_mul_ps(_mm_set1_ps(placeZ), r2));
+  // The 16-byte loads read the next vertex's x too, so the array's final vertex is read by `Whole`.
+  const size_t stop = end < count ? end : count - 1;
+  uint8_t* d = dst + begin * stride;
+  for (size_t t = begin; t < stop; ++t, d += stride) {
+    StoreExact(d, Transform<true>(_mm_loadu_ps(&src[t].x), r0, r1, r2, r3));
+    if constexpr (Normals)
+      StoreExact(d + normalOffset, Transform<false>(_mm_loadu_ps(&srcN[t].x), r0, r1, r2, r3));
+  }
+  if (stop < end) {
+    StoreExact(d, Transform<true>(Whole(src[stop]), r0, r1, r2, r3));
+    if constexpr (Normals)
+      StoreExact(d + normalOffset, Transform<false>(Whole(srcN[stop]), r0, r1, r2, r3));
+  }
+}
 #else
 // One run: the matrix (with the segment's place folded into its translation, since (z - place)
 // through the matrix equals z through it with -place x row 2 added) is held in locals.
@@ -134,6 +166,22 @@ void DeformRun(size_t begin, size_t end, size_t, float placeZ, const Matrix4& se
     }
   }
 }
+
+// One vertex at a time through the run loop above, so that both give the same values.
+template <bool Normals>
+void DeformRunInterleaved(size_t begin, size_t end, size_t, float placeZ, const Matrix4& seg,
+                          const Float3* __restrict src, const Float3* __restrict srcN, uint8_t* __restrict dst,
+                          size_t stride, size_t normalOffset)
+{
+  uint8_t* d = dst + begin * stride;
+  for (size_t t = begin; t < end; ++t, d += stride) {
+    Float3 p, n;
+    DeformRun<Normals>(0, 1, 1, placeZ, seg, src + t, Normals ? srcN + t : nullptr, &p, &n);
+    std::memcpy(d, &p, sizeof p);
+    if constexpr (Normals)
+      std::memcpy(d + normalOffset, &n, sizeof n);
+  }
+}
 #endif
 
 template <bool Normals>
@@ -148,7 +196,31 @@ void DeformAll(const CDeformSet& set, const Float3* src, const Float3* rest, con
   }
 }
 
+template <bool Normals>
+void DeformAllInterleaved(const CDeformSet& set, const Float3* src, const Float3* rest, const Float3* srcN,
+                          const Matrix4* segments, uint8_t* dst, size_t stride, size_t normalOffset)
+{
+  size_t begin = 0;
+  for (const CDeformRun& run : set.runs) {
+    DeformRunInterleaved<Normals>(begin, run.end, set.vertexCount, set.placeZ[run.segment], segments[run.segment],
+                                  run.moved ? src : rest, srcN, dst, stride, normalOffset);
+    begin = run.end;
+  }
+}
+
 }  // namespace
+
+void DeformPreparedInterleaved(const CDeformSet& set, const Float3* src, const Float3* srcNormals,
+                               const Matrix4* segments, uint8_t* dst, size_t stride, size_t normalOffset,
+                               const Float3* rest)
+{
+  if (!rest)
+    rest = src;
+  if (srcNormals)
+    DeformAllInterleaved<true>(set, src, rest, srcNormals, segments, dst, stride, normalOffset);
+  else
+    DeformAllInterleaved<false>(set, src, rest, nullptr, segments, dst, stride, normalOffset);
+}
 
 void DeformPrepared(const CDeformSet& set, const Float3* src, const Float3* srcNormals, const Matrix4* segments,
                     Float3* dst, Float3* dstNormals, const Float3* rest)

@@ -41,6 +41,12 @@ void PrepareDeform(const Float3* restPositions, size_t count, int segmentCount, 
 void DeformPrepared(const CDeformSet& set, const Float3* srcPositions, const Float3* srcNormals,
                     const Matrix4* segments, Float3* dstPositions, Float3* dstNormals,
                     const Float3* restPositions = nullptr);
+// The same loop writing straight into interleaved vertices (a locked vertex buffer): each vertex's
+// position at its start, its normal `normalOffset` bytes in (when `srcNormals` is given), vertices
+// `stride` bytes apart. Only those two fields are written, with the same values DeformPrepared gives.
+void DeformPreparedInterleaved(const CDeformSet& set, const Float3* srcPositions, const Float3* srcNormals,
+                               const Matrix4* segments, uint8_t* dst, size_t stride, size_t normalOffset,
+                               const Float3* restPositions = nullptr);
 
 // Deforms `count` vertices from the rest arrays into the destination arrays (which may not alias the
 // sources). `srcNormals`/`dstNormals` may be null: then normals are left alone. A single tight loop

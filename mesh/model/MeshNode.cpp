@@ -78,6 +78,7 @@ bool CMeshNode::CreateDeviceData(IGfxDevice* device, CVmfPackage* package)
                                               GFX_FMT_INDEX16, GFX_POOL_SYSTEMMEM, d.indices.Out())) ||
           !Fill(d.indices.Get(), node.indices.data(), indexBytes))
         return false;
+      d.plan = PlanTankNodeDraw(node);
     }
     d.textures.assign(node.materials.size(), nullptr);
     for (size_t m = 0; m < node.materials.size() && m < node.textureNames.size(); ++m) {
@@ -105,7 +106,7 @@ GfxResult CMeshNode::DrawNode(IGfxDevice* device, size_t i, bool textured) const
   device->SetStreamSource(0, d.vertices.Get(), node.stride);
   device->SetIndices(d.indices.Get(), 0);
   GfxResult result = GFX_OK;
-  for (const TankDrawCall& call : PlanTankNodeDraw(node)) {
+  for (const TankDrawCall& call : d.plan) {
     const TankMaterial& material = node.materials[call.subset];
     device->SetRenderState(GFX_RS_ALPHABLENDENABLE, call.blended ? 1u : 0u);
     if (call.blended && material.SourceBlend() && material.DestBlend()) {

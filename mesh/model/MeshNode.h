@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/DrawPlan.h"
 #include "mesh/TankMesh.h"
 #include "package/NamedList.h"
 #include "package/texture/TextureManager.h"
@@ -22,6 +23,8 @@ struct SMeshNodeDevice
   CGfxPtr<IGfxVertexBuffer> vertices;
   CGfxPtr<IGfxIndexBuffer> indices;
   std::vector<CTextureItem*> textures; // one per material, null for none
+  // The draw calls of the indices in the buffer, planned when it is filled rather than every frame.
+  std::vector<TankDrawCall> plan;
 };
 
 class CMeshNode : public CNamedItem

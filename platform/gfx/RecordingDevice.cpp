@@ -949,7 +949,7 @@ GfxResult CRecordingDevice::DrawPrimitive(GfxPrimitiveType type, uint32_t startV
   SGfxDrawRecord& d = m_draws.emplace_back();
   d = {GFXCALL_DRAWPRIMITIVE, type, count, startVertex, n, 0, m_state.fvf, stride, {}, {}, m_state};
   auto from = vb->m_bytes.begin() + ptrdiff_t(size_t(startVertex) * stride);
-  d.vertices.assign(from, from + ptrdiff_t(size_t(n) * stride));
+  if (m_keepDrawData) d.vertices.assign(from, from + ptrdiff_t(size_t(n) * stride));
   return Log(GFXCALL_DRAWPRIMITIVE, GFX_OK, args);
 }
 
@@ -970,7 +970,7 @@ GfxResult CRecordingDevice::DrawIndexedPrimitive(GfxPrimitiveType type, uint32_t
        !Overlaps(uint64_t(startIndex) * indexSize, uint64_t(n) * indexSize, ib->m_bytes.size())))
     r = GFX_E_INVALIDCALL;
   std::vector<uint32_t> indices;
-  if (GfxSucceeded(r)) {
+  if (GfxSucceeded(r) && m_keepDrawData) {
     for (uint32_t i = 0; i < n; ++i) {
       uint32_t v = 0;
       std::memcpy(&v, &ib->m_bytes[size_t(startIndex + i) * indexSize], indexSize);
@@ -983,7 +983,7 @@ GfxResult CRecordingDevice::DrawIndexedPrimitive(GfxPrimitiveType type, uint32_t
   SGfxDrawRecord& d = m_draws.emplace_back();
   d = {GFXCALL_DRAWINDEXEDPRIMITIVE, type, count, first, numVertices, startIndex, m_state.fvf, stride, {}, std::move(indices), m_state};
   auto from = vb->m_bytes.begin() + ptrdiff_t(size_t(first) * stride);
-  d.vertices.assign(from, from + ptrdiff_t(size_t(numVertices) * stride));
+  if (m_keepDrawData) d.vertices.assign(from, from + ptrdiff_t(size_t(numVertices) * stride));
   return Log(GFXCALL_DRAWINDEXEDPRIMITIVE, GFX_OK, args);
 }
 
@@ -997,7 +997,7 @@ GfxResult CRecordingDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t coun
   SGfxDrawRecord& d = m_draws.emplace_back();
   d = {GFXCALL_DRAWPRIMITIVEUP, type, count, 0, n, 0, m_state.fvf, stride, {}, {}, m_state};
   auto* bytes = static_cast<const uint8_t*>(vertices);
-  d.vertices.assign(bytes, bytes + size_t(n) * stride);
+  if (m_keepDrawData) d.vertices.assign(bytes, bytes + size_t(n) * stride);
   // Like Direct3D 8: the call leaves stream 0 unbound.
   m_state.streams[0] = CGfxBinding{};
   m_state.strides[0] = 0;

@@ -227,6 +227,10 @@ class CRecordingDevice final : public IGfxDevice {
   // What every ValidateDevice answers from now on (GFX_OK: one pass), standing for a driver that
   // cannot blend the current stages.
   void SetValidateResult(GfxResult result) { m_validate = result; }
+  // Off: draws are still checked and recorded with their counts and state, but without copies of
+  // their vertices and indices and without the per-index range check, so that a benchmark's figure
+  // holds the program's own work rather than the recording (a card reads the buffers by itself).
+  void KeepDrawData(bool keep) { m_keepDrawData = keep; }
 
   const std::vector<SGfxCall>& Calls() const { return m_calls; }
   const std::vector<SGfxDrawRecord>& Draws() const { return m_draws; }
@@ -271,6 +275,7 @@ class CRecordingDevice final : public IGfxDevice {
   GfxResult m_cooperative = GFX_OK;
   uint32_t m_textureMem = 64u << 20;
   GfxResult m_validate = GFX_OK;
+  bool m_keepDrawData = true;
   bool m_inScene = false;
   uint32_t m_presents = 0;
   SGfxDeviceState m_state;

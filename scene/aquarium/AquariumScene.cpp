@@ -338,21 +338,14 @@ void CAquariumScene::DrawFish(bool textured)
     if (found == m_fishModels.end())
       continue;
     CMeshModel& model = *found->second;
-    const std::vector<Float3>& positions = fish->DeformedPositions();
-    const std::vector<Float3>& normals = fish->DeformedNormals();
-    if (positions.size() != model.VertexCount() || !model.HasRenderMesh())
+    if (!fish->Model() || fish->Model()->mesh.positions.size() != model.VertexCount() || !model.HasRenderMesh())
       continue;
     model.workOnSource = false;
     uint8_t* p = model.LockVertices();
     if (!p)
       continue;
-    const bool withNormals = normals.size() == positions.size();
-    const uint32_t stride = FvfStride(kFishRenderFvf), normalAt = FvfNormalOffset(kFishRenderFvf);
-    for (size_t v = 0; v < positions.size(); ++v, p += stride) {
-      std::memcpy(p, &positions[v], sizeof(Float3));
-      if (withNormals)
-        std::memcpy(p + normalAt, &normals[v], sizeof(Float3));
-    }
+    // The fish is bent here, straight into the buffer, rather than in its step.
+    fish->WriteBentVertices(p, FvfStride(kFishRenderFvf), FvfNormalOffset(kFishRenderFvf), true);
     model.UnlockVertices();
     d->SetTransform(GFX_TS_WORLD, &identity);
     if (m_world.secondTexture) {

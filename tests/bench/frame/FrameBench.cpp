@@ -1,7 +1,9 @@
 // The aquarium's own work per frame, apart from the driver: the scene step (lights, water, bubbles), the
-// world step (every fish) and the draw submission of the default tank through the recording device
-// (which only remembers the calls; its log is emptied between frames, outside the timing). Goals on one
-// core: 0.5 ms with the default population, 3 ms with 240 fish.
+// world step (every fish) and the drawing of the default tank through the recording device (which only
+// remembers the calls, without copies of their vertices and indices; its log is emptied between frames,
+// outside the timing). The fish are bent as they are drawn, so the drawing holds the per-vertex work; the
+// "draws" counter shows that the frame drew. Goals on one core: 0.5 ms with the default population, 3 ms
+// with 240 fish.
 //
 // The shipped system, tank and fish packages are generated once into a folder under the build tree.
 #include <benchmark/benchmark.h>
@@ -67,6 +69,7 @@ struct SFrameRig {
     SGfxCaps caps = GfxTypicalCaps(GFX_DEVTYPE_HAL);
     caps.TextureOpCaps |= 0x4;
     device = MakeRecordingDevice(kWidth, kHeight, caps);
+    device->KeepDrawData(false);
     scene.Textures().SetupFormats(device.Get(), texture_test::AllFormats(true));
     const std::string& folder = Folder();
     if (!system.Open(folder + "System", 2))
@@ -76,7 +79,8 @@ struct SFrameRig {
     LoadRandomCandidates(folder, catalogue, settings);
     scene.SetCatalogue(&catalogue);
     device->GetDeviceCaps(&caps);
-    if (GfxFailed(scene.Load(device.Get(), caps, kWidth, kHeight, Windowed)))
+    if (GfxFailed(scene.Load(device.Get(), caps, kWidth, kHeight, Windowed)) ||
+        GfxFailed(scene.Restore(kWidth, kHeight)))
       return;
     // More fish of the species already in the tank (their drawn models are loaded).
     std::vector<int32_t> species;
@@ -107,7 +111,7 @@ struct SFrameRig {
     now += kFrameMs;
     scene.Step(now / 1000.0, float(kFrameMs / 1000.0));
     scene.StepWorld();
-    device->BeginScene();
+    // The scene begins the device's scene itself (a second BeginScene would fail and draw nothing).
     scene.Draw(false);
     device->EndScene();
   }
@@ -120,13 +124,16 @@ void BM_Frame(benchmark::State& state)
     state.SkipWithError("the generated packages do not load");
     return;
   }
+  size_t draws = 0;
   for (auto _ : state) {
     rig.Frame();
     state.PauseTiming();
+    draws = rig.device->Draws().size();
     rig.device->ClearLog();
     state.ResumeTiming();
   }
   state.counters["fish"] = double(rig.scene.World().FishList().size());
+  state.counters["draws"] = double(draws);
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(240)->Unit(benchmark::kMillisecond)->ArgName("fish");
 

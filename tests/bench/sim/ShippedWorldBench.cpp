@@ -1,7 +1,7 @@
 // The world step with the shipped tank and species (packages from the folder in LR_CONTENT_DIR, as
 // the content generator writes them): the default population (the settings' default fish slots, each
 // slot adding its species' "Att.txt" count, as the aquarium fills its tank), and the shipped species
-// repeated up to 15, 60, 240 and 960 fish, per fish-step.
+// repeated up to 15, 60, 240 and 960 fish, per fish-step (the step and the bend a drawn frame gives it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,10 +69,14 @@ struct ShippedWorld {
       world.RemoveOneFish(world.FishList().back()->species);
     ok = !world.FishList().empty();
   }
+  std::vector<uint8_t> drawn;
+
+  // The world step and the bend of a drawn frame (the fish are bent when they are drawn).
   void Step()
   {
     ms += 1000.0 / 60;
     world.StepOnce();
+    BendAsDrawn(world, drawn);
   }
 };
 

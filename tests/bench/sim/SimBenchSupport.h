@@ -128,6 +128,20 @@ inline std::shared_ptr<MeshModelData> BenchFishModel(int rings = 40)
   return model;
 }
 
+// What a drawn frame adds to the step: every fish bent into a vertex buffer of its species' size (here
+// one scratch buffer with the drawn layout: position, normal, three texture pairs), its normals too
+// when the lighting flag is on (the work the step itself did before the bend moved to the drawing).
+inline void BendAsDrawn(const CFishWorld& world, std::vector<uint8_t>& scratch)
+{
+  constexpr size_t kStride = 48, kNormalAt = 12;
+  for (const auto& fish : world.FishList()) {
+    const size_t n = fish->Model() ? fish->Model()->mesh.positions.size() : 0;
+    if (scratch.size() < n * kStride)
+      scratch.resize(n * kStride);
+    fish->WriteBentVertices(scratch.data(), kStride, kNormalAt, world.lighting);
+  }
+}
+
 // A fish world over the bench tank with `count` fish of the bench model.
 struct BenchFishWorld {
   double ms = 1000.0;
@@ -151,9 +165,13 @@ struct BenchFishWorld {
       world.AddSpeciesFromModel(att, sizeof att - 1, models[i % 5], 1000 + i % 5);
   }
 
+  std::vector<uint8_t> drawn;
+
+  // The world step and the bend of a drawn frame.
   void Step()
   {
     ms += 1000.0 / 60;
     world.StepOnce();
+    BendAsDrawn(world, drawn);
   }
 };

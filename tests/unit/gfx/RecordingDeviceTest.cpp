@@ -235,6 +235,36 @@ TEST_F(RecordingDeviceTest, IndexedDrawChecksIndexRange) {
   EXPECT_EQ(device->Draws()[0].indices, (std::vector<uint32_t>{0, 1, 2, 2, 1, 3}));
 }
 
+// Without the draw data the same draws are recorded with their counts and state, but hold no copies;
+// the range checks of the call itself still reject a draw past the buffers.
+TEST_F(RecordingDeviceTest, DrawsWithoutTheirDataKeepCountsAndChecks) {
+  auto vb = MakeBuffer(4);
+  CGfxPtr<IGfxIndexBuffer> ib;
+  ASSERT_EQ(device->CreateIndexBuffer(12, 0, GFX_FMT_INDEX16, GFX_POOL_MANAGED, ib.Out()), GFX_OK);
+  device->SetVertexShader(kVertexFvf);
+  device->SetStreamSource(0, vb.Get(), sizeof(SVertex));
+  device->SetIndices(ib.Get(), 0);
+  device->SetRenderState(GFX_RS_ALPHABLENDENABLE, 1);
+  device->KeepDrawData(false);
+  device->BeginScene();
+  EXPECT_EQ(device->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, 0, 4, 0, 2), GFX_OK);
+  EXPECT_EQ(device->DrawIndexedPrimitive(GFX_PT_TRIANGLELIST, 0, 4, 3, 2), GFX_E_INVALIDCALL);
+  EXPECT_EQ(device->DrawPrimitive(GFX_PT_TRIANGLELIST, 1, 1), GFX_OK);
+  EXPECT_EQ(device->DrawPrimitive(GFX_PT_TRIANGLELIST, 2, 1), GFX_E_INVALIDCALL);
+  device->KeepDrawData(true);
+  EXPECT_EQ(device->DrawPrimitive(GFX_PT_TRIANGLELIST, 1, 1), GFX_OK);
+  device->EndScene();
+  ASSERT_EQ(device->Draws().size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    const SGfxDrawRecord& d = device->Draws()[i];
+    EXPECT_EQ(d.primitiveCount, 2u - i) << i;
+    EXPECT_TRUE(d.vertices.empty()) << i;
+    EXPECT_TRUE(d.indices.empty()) << i;
+    EXPECT_EQ(d.state.renderStates[GFX_RS_ALPHABLENDENABLE], 1u) << i;
+  }
+  EXPECT_EQ(device->Draws()[2].vertices.size(), 3 * sizeof(SVertex));
+}
+
 TEST_F(RecordingDeviceTest, DrawPrimitiveUpUnbindsStreamZero) {
   auto vb = MakeBuffer(3);
   device->SetVertexShader(kVertexFvf);

@@ -225,6 +225,111 @@ TEST(MeshDeform, UnmovedRunsReadTheRestArray)
     EXPECT_EQ(mixed[i].x, fromSrc[i].x) << i;
 }
 
+// The bend written into interleaved vertices gives the contiguous loop's values bit for bit and writes
+// nothing but the position and normal fields, over layouts with the normal right behind the position,
+// after a gap, or absent (the last vertex, read alone, included).
+TEST(MeshDeform, InterleavedBendWritesOnlyItsFieldsWithTheContiguousValues)
+{
+  const int n = 8;
+  const float halfLength = 4.0f, centreZ = 0.5f;
+  std::vector<Float3> rest, src, nrm;
+  for (int i = 0; i < 29; ++i) {
+    rest.push_back({0.1f * i - 1.0f, 0.3f * (i % 4), -3.5f + 8.0f * ((i * 5) % 29) / 28.0f});
+    src.push_back({rest.back().x + 0.25f, rest.back().y - 0.5f, rest.back().z});
+    nrm.push_back({0.6f, 0.8f * ((i % 2) ? 1.0f : -1.0f), 0.0f});
+  }
+  std::vector<uint8_t> moved(rest.size(), 0);
+  for (size_t i : {0u, 1u, 9u, 10u, 28u})
+    moved[i] = 1;
+  std::vector<Matrix4> segments(n);
+  for (int w = 0; w < n; ++w)
+    segments[w] = Matrix4::RotationY(0.09f * w) * Matrix4::RotationAxis({1, 0, 0}, 0.02f * w) *
+                  Matrix4::Translation({0.5f * w, 1, -2});
+  CDeformSet set;
+  PrepareDeform(rest.data(), rest.size(), n, halfLength, centreZ, &set, moved.data());
+  std::vector<Float3> want(rest.size()), wantN(rest.size());
+  DeformPrepared(set, src.data(), nrm.data(), segments.data(), want.data(), wantN.data(), rest.data());
+  const struct {
+    size_t stride, normalOffset;
+    bool normals;
+  } layouts[] = {{48, 12, true}, {24, 12, true}, {40, 28, true}, {12, 0, false}, {20, 0, false}};
+  constexpr uint8_t kUntouched = 0xAB;
+  for (const auto& l : layouts) {
+    std::vector<uint8_t> out(rest.size() * l.stride, kUntouched);
+    DeformPreparedInterleaved(set, src.data(), l.normals ? nrm.data() : nullptr, segments.data(), out.data(), l.stride,
+                              l.normalOffset, rest.data());
+    for (size_t v = 0; v < rest.size(); ++v) {
+      const uint8_t* p = out.data() + v * l.stride;
+      EXPECT_EQ(std::memcmp(p, &want[v], sizeof(Float3)), 0) << l.stride << " vertex " << v;
+      if (l.normals) {
+        EXPECT_EQ(std::memcmp(p + l.normalOffset, &wantN[v], sizeof(Float3)), 0) << l.stride << " vertex " << v;
+      }
+      for (size_t b = 0; b < l.stride; ++b) {
+        const bool field = b < sizeof(Float3) || (l.normals && b >= l.normalOffset && b < l.normalOffset + 12);
+        if (!field) {
+          ASSERT_EQ(p[b], kUntouched) << l.stride << " vertex " << v << " byte " << b;
+        }
+      }
+    }
+  }
+}
+
+// A fish keeps its step's bend until it is asked for: drawn straight into a vertex buffer, or read back,
+// it gives what bending right after the step gave, even when the chain has moved since (the fish was
+// placed). Normals follow the bend while the lighting flag is on; once it is off they stay as the last
+// lit step left them (the rest normals before any).
+TEST(MeshDeform, FishGivesItsStepsBendWhenAskedForLater)
+{
+  ManualClock t;
+  CFishWorld world(t.clock);
+  world.SetBounds({{-100, -100, -100}, {100, 100, 100}});
+  auto model = MakeModel();
+  const char att[] = "2\n0.4\n0.4\n0.6\n1.0\n0.0\n0.0\n";
+  const CLiftFirst prototype(model->mesh.positions[0].y);
+  ASSERT_EQ(world.AddSpeciesFromModel(att, sizeof att - 1, model, 1011, &prototype), 2);
+  enum EAsk { Nobody, Draw, Read, PlaceThenDraw };
+  const struct {
+    bool lit;
+    EAsk ask;
+  } steps[] = {{false, Draw},  {true, Nobody},  {true, Draw},          {false, Nobody}, {false, Read},
+               {true, Read},   {true, Nobody},  {false, Draw},         {true, PlaceThenDraw},
+               {true, Draw},   {false, Read},   {false, PlaceThenDraw}};
+  constexpr size_t kStride = 48, kNormalAt = 12;
+  const size_t count = model->mesh.positions.size();
+  std::vector<std::vector<Float3>> normalsNow(world.FishList().size(), model->mesh.normals);
+  int k = 0;
+  for (const auto& step : steps) {
+    world.lighting = step.lit;
+    t.ms += 40;
+    ASSERT_TRUE(world.StepOnce()) << k;
+    for (size_t f = 0; f < world.FishList().size(); ++f) {
+      CFish& fish = *world.FishList()[f];
+      // The bend right after the step, from the fish's source and its chain as they are now.
+      std::vector<Float3> want(count), bentNormals(count);
+      DeformPrepared(*fish.DeformSet(), fish.SourcePositions().data(), model->mesh.normals.data(),
+                     fish.animator.Chain()->Segments().data(), want.data(), bentNormals.data(),
+                     model->mesh.positions.data());
+      if (step.lit)
+        normalsNow[f] = bentNormals;
+      if (step.ask == PlaceThenDraw)
+        fish.Place({1.0f + f, 2, 3}, {0, 1, 0}, {1, 0, 0});
+      if (step.ask == Draw || step.ask == PlaceThenDraw) {
+        std::vector<uint8_t> out(count * kStride);
+        fish.WriteBentVertices(out.data(), kStride, kNormalAt, true);
+        for (size_t v = 0; v < count; ++v) {
+          ASSERT_EQ(std::memcmp(out.data() + v * kStride, &want[v], sizeof(Float3)), 0) << k << " " << v;
+          ASSERT_EQ(std::memcmp(out.data() + v * kStride + kNormalAt, &normalsNow[f][v], sizeof(Float3)), 0)
+              << k << " " << v;
+        }
+      } else if (step.ask == Read) {
+        ASSERT_EQ(std::memcmp(fish.DeformedPositions().data(), want.data(), count * sizeof(Float3)), 0) << k;
+        ASSERT_EQ(std::memcmp(fish.DeformedNormals().data(), normalsNow[f].data(), count * sizeof(Float3)), 0) << k;
+      }
+    }
+    ++k;
+  }
+}
+
 TEST(FishWorld, SpeciesFromAttributesAndModel)
 {
   ManualClock t;
