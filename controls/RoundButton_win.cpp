@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "controls/Dpi_win.h"
 #include "controls/RoundButtonStyle.h"
+#include "platform/DpiScale.h"
 
 namespace {
 
@@ -260,10 +262,15 @@ void MFCVRButtonRound::DrawBody(HDC dc, bool disabled, bool pressed)
     return;
   HDC source = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(source, m_bitmaps[chosen]);
-  int x = (m_geometry.width - info.bmWidth) / 2 + offset;
-  int y = (m_geometry.height - info.bmHeight) / 2 + offset;
-  TransparentBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
-                 m_transparent);
+  // The pictures are drawn for 96 DPI; on a finer screen they grow with the button. Nearest-pixel
+  // stretching keeps the transparent colour exact at the glyph's edges (a smoothing filter would mix
+  // it into the border pixels).
+  const int dpi = WindowDpi(Window());
+  const int width = ScaleForDpi(info.bmWidth, dpi), height = ScaleForDpi(info.bmHeight, dpi);
+  const int shift = ScaleForDpi(offset, dpi);
+  int x = (m_geometry.width - width) / 2 + shift;
+  int y = (m_geometry.height - height) / 2 + shift;
+  TransparentBlt(dc, x, y, width, height, source, 0, 0, info.bmWidth, info.bmHeight, m_transparent);
   SelectObject(source, old);
   DeleteDC(source);
 }

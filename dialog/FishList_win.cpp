@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "controls/Dpi_win.h"
 #include "package/dib_win/DibDevice_win.h"
 #include "platform/FileSystem.h"
 
@@ -36,14 +37,15 @@ bool LumaFishList::Attach(HWND dialog, int id, HFONT dialogFont) {
   m_window = GetDlgItem(dialog, id);
   if (!m_window) return false;
   m_dialogFont = dialogFont;
+  m_dpi = WindowDpi(m_window);
   m_host.LoadFishIcons();
   m_randomIcon = LoadRandomIcon(m_host.ProgramFolder());
   m_rows = BuildFishRows(m_host.Catalogue(), reinterpret_cast<uintptr_t>(m_randomIcon.get()));
-  SendMessageA(m_window, LB_SETITEMHEIGHT, 0, kFishRowHeight);
+  SendMessageA(m_window, LB_SETITEMHEIGHT, 0, RowHeight());
   for (size_t i = 0; i < m_rows.size(); ++i) SendMessageA(m_window, LB_ADDSTRING, 0, LPARAM(i));
   SendMessageA(m_window, LB_SETCURSEL, 0, 0);
 
-  m_countFont = CreateFontA(-24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+  m_countFont = CreateFontA(-FontHeightForDpi(24, m_dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
   HDC dc = GetDC(m_window);
   HGDIOBJ old = SelectObject(dc, m_countFont);
@@ -62,7 +64,7 @@ bool LumaFishList::Attach(HWND dialog, int id, HFONT dialogFont) {
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
     tool.hwnd = m_window;
     tool.uId = 1;
-    tool.rect = {0, 0, 275, kFishRowHeight};
+    tool.rect = {0, 0, ScaleForDpi(275, m_dpi), RowHeight()};
     tool.lpszText = const_cast<char*>(kRandomToolTip);
     SendMessageA(m_toolTip, TTM_ADDTOOLA, 0, LPARAM(&tool));
   }
@@ -79,7 +81,7 @@ int32_t LumaFishList::SelectedNumber() const {
 SRowBoxes LumaFishList::BoxesOf(int row) const {
   RECT r = {};
   SendMessageA(m_window, LB_GETITEMRECT, WPARAM(row), LPARAM(&r));
-  return RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth);
+  return RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth, m_dpi);
 }
 
 EFishBox LumaFishList::BoxUnderCursor(int row, int x, int y) const {
@@ -109,7 +111,7 @@ bool LumaFishList::Draw(const DRAWITEMSTRUCT& item) {
   SelectObject(dc, oldPen);
   DeleteObject(pen);
 
-  const SRowBoxes boxes = RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth);
+  const SRowBoxes boxes = RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth, m_dpi);
   const RECT add = {boxes.add.x, boxes.add.y, boxes.add.x + boxes.add.width, boxes.add.y + boxes.add.height};
   const RECT remove = {boxes.remove.x, boxes.remove.y, boxes.remove.x + boxes.remove.width,
                        boxes.remove.y + boxes.remove.height};
@@ -147,7 +149,7 @@ bool LumaFishList::Draw(const DRAWITEMSTRUCT& item) {
   } else {
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
-    name.top += WrappedNameTop(kFishRowHeight, metrics.tmHeight);
+    name.top += WrappedNameTop(RowHeight(), metrics.tmHeight);
     DrawTextA(dc, row.name.c_str(), -1, &name, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   }
   SelectObject(dc, oldFont);

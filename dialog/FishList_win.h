@@ -43,6 +43,7 @@ class LumaFishList {
   void Repaint(const std::vector<int>& rows);
   void UpdateToolTipActivation();
   const CDib* IconOf(const SFishRow& row) const;
+  int RowHeight() const { return ScaleForDpi(kFishRowHeight, m_dpi); }
 
   ISetupHost& m_host;
   std::function<void()> m_countsChanged;
@@ -51,6 +52,7 @@ class LumaFishList {
   HFONT m_dialogFont = nullptr;
   HFONT m_countFont = nullptr;
   int m_countTextWidth = 0;
+  int m_dpi = kDefaultDpi;  // the rows, boxes and count font are written for 96 DPI and scaled by this
   std::vector<SFishRow> m_rows;
   std::unique_ptr<CDib> m_randomIcon;
   CFishListPress m_press;

@@ -1,18 +1,21 @@
 #include "dialog/KeyTableDialog_win.h"
 
+#include "controls/Dpi_win.h"
 #include "controls/SkinnedControl_win.h"
+#include "dialog/DialogLayout.h"
 #include "dialog/KeyTable.h"
 #include "scene/HelpText.h"
 
 namespace {
 constexpr int kTemplate = 217, kList = 1122, kClose = 1109;
 constexpr int kClientWidth = 400, kClientHeight = 390, kRowHeight = 24;
-constexpr RECT kListRect = {4, 4, 4 + 390, 4 + 340};
-constexpr RECT kCloseRect = {150, 350, 150 + 100, 350 + 30};
+constexpr SRect kListRect = {4, 4, 390, 340};
+constexpr SRect kCloseRect = {150, 350, 100, 30};
 
-void Place(HWND dialog, int id, const RECT& r, HFONT font) {
+void Place(HWND dialog, int id, const SRect& written, int dpi, HFONT font) {
   HWND item = GetDlgItem(dialog, id);
-  MoveWindow(item, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+  const SRect r = ScaledRect(written, dpi);
+  MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
   if (font) SendMessageA(item, WM_SETFONT, WPARAM(font), FALSE);
 }
 }  // namespace
@@ -38,7 +41,7 @@ INT_PTR CALLBACK LumaKeyTableDialog::DialogProc(HWND window, UINT message, WPARA
     // Sent before WM_INITDIALOG, so answered without the object.
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     if (measure->CtlID != kList) return FALSE;
-    measure->itemHeight = kRowHeight;
+    measure->itemHeight = UINT(ScaleForDpi(kRowHeight, WindowDpi(window)));
     return TRUE;
   }
   return self ? self->HandleMessage(message, wParam, lParam) : FALSE;
@@ -47,18 +50,19 @@ INT_PTR CALLBACK LumaKeyTableDialog::DialogProc(HWND window, UINT message, WPARA
 void LumaKeyTableDialog::OnInit() {
   // The template's size is only approximate: the client area is fixed in pixels; the window keeps
   // the position it was given.
-  RECT outer = {0, 0, kClientWidth, kClientHeight};
+  const int dpi = WindowDpi(m_window);
+  RECT outer = {0, 0, ScaleForDpi(kClientWidth, dpi), ScaleForDpi(kClientHeight, dpi)};
   AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(m_window, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongPtrA(m_window, GWL_EXSTYLE)));
   SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Place(m_window, kList, kListRect, m_font);
-  Place(m_window, kClose, kCloseRect, m_font);
+  Place(m_window, kList, kListRect, dpi, m_font);
+  Place(m_window, kClose, kCloseRect, dpi, m_font);
   m_close.Attach(m_window, kClose);
   m_close.SetToolTipText("Close Accelerator Table");
 
   HWND list = GetDlgItem(m_window, kList);
-  SendMessageA(list, LB_SETITEMHEIGHT, 0, kRowHeight);
+  SendMessageA(list, LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
   for (const std::string& row : m_rows) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(row.c_str()));
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "controls/Dpi_win.h"
+#include "dialog/DialogLayout.h"
 #include "package/dib_win/DibDevice_win.h"
 
 namespace {
@@ -63,14 +65,18 @@ LumaRandomFishGrid::~LumaRandomFishGrid() {
 bool LumaRandomFishGrid::Attach(HWND dialog, int id) {
   m_window = GetDlgItem(dialog, id);
   if (!m_window) return false;
+  m_dpi = WindowDpi(dialog);
   const size_t species = m_host.Catalogue().size();
   for (int row = 0; row < RandomGridRows(species); ++row)
     SendMessageA(m_window, LB_ADDSTRING, 0, LPARAM(row));
 
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kRandomIconWidth;
-  info.bmiHeader.biHeight = -kRandomIconHeight;  // top-down
+  // Room for the inside of the widest cell (scaled cells differ by a pixel where their edges round).
+  m_greyWidth = ScaleForDpi(kRandomIconWidth, m_dpi) + 1;
+  m_greyHeight = ScaleForDpi(kRandomIconHeight, m_dpi) + 1;
+  info.bmiHeader.biWidth = m_greyWidth;
+  info.bmiHeader.biHeight = -m_greyHeight;  // top-down
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
@@ -148,7 +154,7 @@ void LumaRandomFishGrid::OnMove(int x, int y, bool held) {
     int column = -1;
     if (row >= 0 && SendMessageA(m_window, LB_GETITEMRECT, WPARAM(row), LPARAM(&r)) != LB_ERR && y >= r.top &&
         y < r.bottom)
-      column = RandomGridColumnAt(row, x - r.left, species);
+      column = RandomGridColumnAt(row, UnscaleForDpi(x - r.left, m_dpi), species);
     const int pressedRow = column >= 0 ? row : -1;
     if (pressedRow != m_pressedRow || column != m_pressedColumn) {
       const int oldRow = m_pressedRow;
@@ -161,7 +167,8 @@ void LumaRandomFishGrid::OnMove(int x, int y, bool held) {
   }
   const int top = int(SendMessageA(m_window, LB_GETTOPINDEX, 0, 0));
   const int row = y >= 0 ? top + y / RowHeight() : -1;
-  const int cell = row >= 0 ? RandomGridSpecies(row, RandomGridColumnAt(row, x, species), species) : -1;
+  const int cell =
+      row >= 0 ? RandomGridSpecies(row, RandomGridColumnAt(row, UnscaleForDpi(x, m_dpi), species), species) : -1;
   if (cell == m_hoverSpecies || !m_toolTip) return;
   m_hoverSpecies = cell;
   std::string text;
@@ -186,14 +193,14 @@ bool LumaRandomFishGrid::Draw(const DRAWITEMSTRUCT& item) {
   if (int(item.itemID) < 0) return true;
   const int row = int(item.itemID);
   const size_t species = m_host.Catalogue().size();
+  // The cells' edges are scaled like the dialog's rectangles; the frames stay one pixel wide.
+  const auto edge = [&](int column) { return item.rcItem.left + ScaleForDpi(column * kRandomGridCellWidth, m_dpi); };
   for (int column = 0; column < kRandomGridColumns; ++column) {
-    const RECT cell = {item.rcItem.left + column * kRandomGridCellWidth, item.rcItem.top,
-                       item.rcItem.left + (column + 1) * kRandomGridCellWidth, item.rcItem.top + kRandomGridRowHeight};
+    const RECT cell = {edge(column), item.rcItem.top, edge(column + 1), item.rcItem.top + RowHeight()};
     DrawCell(item.hDC, cell, RandomGridSpecies(row, column, species),
              row == m_pressedRow && column == m_pressedColumn);
   }
-  const RECT rest = {item.rcItem.left + kRandomGridColumns * kRandomGridCellWidth, item.rcItem.top,
-                     item.rcItem.right, item.rcItem.bottom};
+  const RECT rest = {edge(kRandomGridColumns), item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
   if (rest.right > rest.left) FillSolid(item.hDC, rest, kBlack);
   return true;
 }
@@ -230,20 +237,21 @@ void LumaRandomFishGrid::DrawCell(HDC dc, const RECT& cell, int species, bool pr
 // copied into the cell.
 void LumaRandomFishGrid::DrawGreyed(HDC dc, const RECT& inside, const CDib& icon) {
   if (!m_greyDc || !m_greyBits) return;
-  const RECT whole = {0, 0, kRandomIconWidth, kRandomIconHeight};
+  const int width = std::min<int>(inside.right - inside.left, m_greyWidth);
+  const int height = std::min<int>(inside.bottom - inside.top, m_greyHeight);
+  const RECT whole = {0, 0, width, height};
   FillSolid(m_greyDc, whole, kBlack);
   DrawDib(m_greyDc, whole, icon, nullptr);
   GdiFlush();
-  const int stride = (kRandomIconWidth * 3 + 3) & ~3;
-  for (int y = 0; y < kRandomIconHeight; ++y) {
+  const int stride = (m_greyWidth * 3 + 3) & ~3;
+  for (int y = 0; y < height; ++y) {
     uint8_t* p = m_greyBits + y * stride;
-    for (int x = 0; x < kRandomIconWidth; ++x, p += 3) {
+    for (int x = 0; x < width; ++x, p += 3) {
       const uint8_t grey = uint8_t((p[0] + p[1] + p[2]) / 3);
       p[0] = p[1] = p[2] = grey;
     }
   }
-  BitBlt(dc, inside.left, inside.top, std::min<int>(inside.right - inside.left, kRandomIconWidth),
-         std::min<int>(inside.bottom - inside.top, kRandomIconHeight), m_greyDc, 0, 0, SRCCOPY);
+  BitBlt(dc, inside.left, inside.top, width, height, m_greyDc, 0, 0, SRCCOPY);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -268,7 +276,7 @@ INT_PTR CALLBACK LumaRandomFishDialog::DialogProc(HWND window, UINT message, WPA
     // Sent before WM_INITDIALOG, so answered without the object.
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     if (measure->CtlID != kGrid) return FALSE;
-    measure->itemHeight = kRandomGridRowHeight;
+    measure->itemHeight = UINT(ScaleForDpi(kRandomGridRowHeight, WindowDpi(window)));
     return TRUE;
   }
   if (message == WM_INITDIALOG) {
@@ -288,8 +296,9 @@ void LumaRandomFishDialog::Open() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HICON big = LoadIconA(instance, MAKEINTRESOURCEA(kIconId));
   if (!big) big = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
-  HICON small = HICON(LoadImageA(instance, MAKEINTRESOURCEA(kIconId), IMAGE_ICON, 16, 16, 0));
-  if (!small) small = HICON(LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON, 16, 16, 0));
+  const int dpi = WindowDpi(m_window);
+  HICON small = LoadIconForDpi(instance, kIconId, 16, dpi);
+  if (!small) small = LoadIconForDpi(instance, kProgramIconId, 16, dpi);
   SendMessageA(m_window, WM_SETICON, ICON_BIG, LPARAM(big));
   SendMessageA(m_window, WM_SETICON, ICON_SMALL, LPARAM(small));
   m_setup.Open();
@@ -334,7 +343,8 @@ void LumaRandomFishDialog::Open() {
 }
 
 void LumaRandomFishDialog::PlaceControls() {
-  RECT outer = {0, 0, kClientWidth, kClientHeight};
+  const int dpi = WindowDpi(m_window);
+  RECT outer = {0, 0, ScaleForDpi(kClientWidth, dpi), ScaleForDpi(kClientHeight, dpi)};
   AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(m_window, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongPtrA(m_window, GWL_EXSTYLE)));
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
@@ -343,9 +353,10 @@ void LumaRandomFishDialog::PlaceControls() {
   const int left = std::max(0, std::min(m_opening.position.left, screenWidth - width));
   const int top = std::max(0, std::min(m_opening.position.top, screenHeight - height));
   SetWindowPos(m_window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const auto& c : kLayout)
-    if (HWND item = GetDlgItem(m_window, c.id))
-      MoveWindow(item, c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, FALSE);
+  for (const auto& c : kLayout) {
+    const SRect r = ScaledRect({c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top}, dpi);
+    if (HWND item = GetDlgItem(m_window, c.id)) MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
+  }
 }
 
 INT_PTR LumaRandomFishDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,6 +16,7 @@
 #include "controls/SkinnedControls_win.h"
 #include "dialog/RandomFishRules.h"
 #include "package/image/Dib.h"
+#include "platform/DpiScale.h"
 #include "settings/Settings.h"
 
 struct SRandomFishOpening {
@@ -47,7 +48,7 @@ class LumaRandomFishGrid {
   void OnMove(int x, int y, bool held);
   void DrawCell(HDC dc, const RECT& cell, int species, bool pressed);
   void DrawGreyed(HDC dc, const RECT& inside, const CDib& icon);
-  int RowHeight() const { return kRandomGridRowHeight; }
+  int RowHeight() const { return ScaleForDpi(kRandomGridRowHeight, m_dpi); }
 
   CRandomFishSetup& m_setup;
   IRandomFishHost& m_host;
@@ -56,7 +57,9 @@ class LumaRandomFishGrid {
   HWND m_toolTip = nullptr;
   int m_pressedRow = -1, m_pressedColumn = -1;
   int m_hoverSpecies = -2;  // the cell the tool-tip describes; -2 before the first move
-  // The greying picture: 60 x 30, 24 bits, top-down.
+  int m_dpi = kDefaultDpi;  // the cells, rows and icons are written for 96 DPI and scaled by this
+  // The greying picture: 60 x 30 at 96 DPI (scaled, one pixel to spare), 24 bits, top-down.
+  int m_greyWidth = 0, m_greyHeight = 0;
   HDC m_greyDc = nullptr;
   HBITMAP m_greyBitmap = nullptr, m_greyOld = nullptr;
   uint8_t* m_greyBits = nullptr;

@@ -5,6 +5,8 @@
 #include "Harness.h"
 #include "scene/SceneProbe.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 namespace dialog_e2e {
@@ -115,6 +117,49 @@ inline bool CaptureWithin(HWND dialog, HWND window, e2e::CImage* image)
 inline bool CaptureControl(HWND dialog, int id, e2e::CImage* image)
 {
   return CaptureWithin(dialog, GetDlgItem(dialog, id), image);
+}
+
+// A tab's rectangle: TCM_GETITEMRECT's pointer is not marshalled, so the RECT goes through memory of
+// the tab control's process.
+inline bool TabItemRect(HWND tabs, int index, RECT* rect)
+{
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, e2e::WindowProcessId(tabs));
+  if (!process)
+    return false;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof *rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  SIZE_T done = 0;
+  const bool ok = remote && SendOrMinus(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote)) > 0 &&
+                  ReadProcessMemory(process, remote, rect, sizeof *rect, &done) && done == sizeof *rect;
+  if (remote)
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return ok;
+}
+
+// The visible page holding `controlId` (the pages are dialogs inside the sheet window).
+inline HWND VisiblePageWith(HWND dialog, int controlId)
+{
+  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
+  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
+       page = FindWindowExA(sheet, page, "#32770", nullptr))
+    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
+      return page;
+  return nullptr;
+}
+
+// Clicks the tab and waits for its page, found by one of its controls.
+inline HWND ShowPageWith(HWND dialog, int tab, int marker)
+{
+  HWND tabs = FindWindowExA(FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr), nullptr, WC_TABCONTROLA, nullptr);
+  RECT r = {};
+  if (!tabs || !TabItemRect(tabs, tab, &r))
+    return nullptr;
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  if (!e2e::Post(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at) || !e2e::Post(tabs, WM_LBUTTONUP, 0, at))
+    return nullptr;
+  HWND page = nullptr;
+  WaitUntil([&] { return (page = VisiblePageWith(dialog, marker)) != nullptr; }, kReactTimeout);
+  return page;
 }
 
 }  // namespace dialog_e2e

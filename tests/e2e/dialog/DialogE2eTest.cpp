@@ -106,15 +106,6 @@ private:
   size_t m_size;
 };
 
-// A tab's rectangle: the tab control's messages carry their pointers unmarshalled, so the RECT is
-// written into memory of the control's process.
-bool TabItemRect(HWND tabs, int index, RECT* rect)
-{
-  CRemoteBlock block(tabs, sizeof(RECT));
-  return block.Valid() && SendOrMinus(tabs, TCM_GETITEMRECT, index, block.At()) > 0 &&
-         block.Read(0, rect, sizeof *rect);
-}
-
 // A list box row's rectangle: LB_GETITEMRECT is one of the system's own control messages, which are
 // marshalled across processes like WM_GETTEXT.
 bool ListRowRect(HWND list, int row, RECT* rect)
@@ -145,16 +136,6 @@ HWND Sheet(HWND dialog)
 HWND Tabs(HWND dialog)
 {
   return FindWindowExA(Sheet(dialog), nullptr, WC_TABCONTROLA, nullptr);
-}
-
-// The visible page holding `controlId` (the pages are dialogs inside the sheet window).
-HWND VisiblePageWith(HWND dialog, int controlId)
-{
-  for (HWND page = FindWindowExA(Sheet(dialog), nullptr, "#32770", nullptr); page;
-       page = FindWindowExA(Sheet(dialog), page, "#32770", nullptr))
-    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
-      return page;
-  return nullptr;
 }
 
 // Clicks the tab and waits for its page; returns the page, or for the pages that have no controls yet

@@ -25,49 +25,6 @@ enum : int { kExit = 1015, kHideCursor = 1040, kKeyTableButton = 1121, kKeyList 
              kCreditsSeparator = 1125, kCredits = 1126 };
 enum ETab { kControlTab = 3, kAboutTab = 5 };
 
-// A tab's rectangle: TCM_GETITEMRECT's pointer is not marshalled, so the RECT goes through memory of
-// the tab control's process.
-bool TabItemRect(HWND tabs, int index, RECT* rect)
-{
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, e2e::WindowProcessId(tabs));
-  if (!process)
-    return false;
-  void* remote = VirtualAllocEx(process, nullptr, sizeof *rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  SIZE_T done = 0;
-  const bool ok = remote && SendOrMinus(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote)) > 0 &&
-                  ReadProcessMemory(process, remote, rect, sizeof *rect, &done) && done == sizeof *rect;
-  if (remote)
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  CloseHandle(process);
-  return ok;
-}
-
-// The visible page holding `controlId` (the pages are dialogs inside the sheet window).
-HWND VisiblePageWith(HWND dialog, int controlId)
-{
-  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
-  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
-       page = FindWindowExA(sheet, page, "#32770", nullptr))
-    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
-      return page;
-  return nullptr;
-}
-
-// Clicks the tab and waits for its page, found by one of its controls.
-HWND ShowPage(HWND dialog, ETab tab, int marker)
-{
-  HWND tabs = FindWindowExA(FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr), nullptr, WC_TABCONTROLA, nullptr);
-  RECT r = {};
-  if (!tabs || !TabItemRect(tabs, tab, &r))
-    return nullptr;
-  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  if (!e2e::Post(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at) || !e2e::Post(tabs, WM_LBUTTONUP, 0, at))
-    return nullptr;
-  HWND page = nullptr;
-  WaitUntil([&] { return (page = VisiblePageWith(dialog, marker)) != nullptr; }, kReactTimeout);
-  return page;
-}
-
 // LB_GETTEXT is marshalled across processes, but Wine hands the text over as UTF-16 whichever
 // version was asked for: read it as such (the key lines are plain ASCII).
 std::string RowText(HWND list, int row)
@@ -120,7 +77,7 @@ protected:
 
 TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
 {
-  HWND page = ShowPage(m_dialog, kControlTab, kHideCursor);
+  HWND page = ShowPageWith(m_dialog, kControlTab, kHideCursor);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(e2e::Post(GetDlgItem(page, kKeyTableButton), BM_CLICK));
   HWND keys = e2e::WaitForWindow("#32770", kKeyTableTitle, kReactTimeout, m_id);
@@ -170,7 +127,7 @@ TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
 
 TEST_F(KeyTableE2e, AboutPageScrollsTheCreditsWhileShown)
 {
-  HWND page = ShowPage(m_dialog, kAboutTab, kCredits);
+  HWND page = ShowPageWith(m_dialog, kAboutTab, kCredits);
   ASSERT_NE(page, nullptr);
   HWND panel = GetDlgItem(page, kCredits);
   const RECT panelRect = RectIn(page, panel);
