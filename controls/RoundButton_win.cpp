@@ -88,7 +88,16 @@ bool MFCVRButtonRound::Attach(HWND dialog, int id)
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   m_defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   SetWindowLongPtrA(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
+  Reshape();
+  SetToolTipText(WindowText().c_str());
+  return true;
+}
 
+void MFCVRButtonRound::Reshape()
+{
+  HWND window = Window();
+  if (window == nullptr)
+    return;
   RECT client;
   GetClientRect(window, &client);
   m_geometry = ComputeRoundGeometry(client.right, client.bottom, m_shape);
@@ -105,9 +114,7 @@ bool MFCVRButtonRound::Attach(HWND dialog, int id)
   m_region = CreateShapeRegion(m_geometry, 0, 0);
   POINT origin = ClientOriginInWindow(window);
   SetWindowRgn(window, CreateShapeRegion(m_geometry, origin.x, origin.y), TRUE);  // the system owns it
-  SetToolTipText(WindowText().c_str());
   InvalidateRect(window, nullptr, FALSE);
-  return true;
 }
 
 void MFCVRButtonRound::SetCaptured(bool captured)

@@ -122,14 +122,23 @@ void LumaCredit::Paint(HDC dc, const RECT&) {
   m_scroller->Advance();
 }
 
-void LumaSetupPage_Help::OnInit() {
+void LumaSetupPage_Help::PlaceOwnControls() {
   const int dpi = WindowDpi(Window());
   for (const auto& [id, written] : {std::pair{kSeparator, kSeparatorRect}, std::pair{kPanel, kPanelRect}}) {
     const SRect r = ScaledRect(written, dpi);
     if (HWND item = Item(id)) MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
   }
+}
+
+void LumaSetupPage_Help::OnInit() {
+  PlaceOwnControls();
   AddSeparator(kSeparator);
   m_credits.Attach(Window(), kPanel);
+}
+
+void LumaSetupPage_Help::OnOwnControlsDpiChanged() {
+  PlaceOwnControls();
+  m_credits.Remake();
 }
 
 void LumaSetupPage_Help::OnShown(bool shown) {

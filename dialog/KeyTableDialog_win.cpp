@@ -48,6 +48,14 @@ INT_PTR CALLBACK LumaKeyTableDialog::DialogProc(HWND window, UINT message, WPARA
 }
 
 void LumaKeyTableDialog::OnInit() {
+  PlaceControls();
+  m_close.Attach(m_window, kClose);
+  m_close.SetToolTipText("Close Accelerator Table");
+  HWND list = GetDlgItem(m_window, kList);
+  for (const std::string& row : m_rows) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(row.c_str()));
+}
+
+void LumaKeyTableDialog::PlaceControls() {
   // The template's size is only approximate: the client area is fixed in pixels; the window keeps
   // the position it was given.
   const int dpi = WindowDpi(m_window);
@@ -58,12 +66,8 @@ void LumaKeyTableDialog::OnInit() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Place(m_window, kList, kListRect, dpi, m_font);
   Place(m_window, kClose, kCloseRect, dpi, m_font);
-  m_close.Attach(m_window, kClose);
-  m_close.SetToolTipText("Close Accelerator Table");
-
-  HWND list = GetDlgItem(m_window, kList);
-  SendMessageA(list, LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
-  for (const std::string& row : m_rows) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(row.c_str()));
+  m_close.Reshape();
+  SendDlgItemMessageA(m_window, kList, LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
 }
 
 INT_PTR LumaKeyTableDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -78,6 +82,15 @@ INT_PTR LumaKeyTableDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID != kList) return FALSE;
       DrawRow(*item);
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another resolution: the system's rectangle, then our layout for it.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      PlaceControls();
+      InvalidateRect(m_window, nullptr, TRUE);
       return TRUE;
     }
     default:

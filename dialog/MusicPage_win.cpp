@@ -108,6 +108,16 @@ void LumaSetupPage_Music::MakeControls() {
   SendMessageA(Item(kList), LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
 }
 
+void LumaSetupPage_Music::OnOwnControlsDpiChanged() {
+  const int dpi = WindowDpi(Window());
+  for (const SControlPlace& c : kControls) {
+    const SRect r = ScaledRect({c.x, c.y, c.w, c.h}, dpi);
+    if (HWND item = Item(c.id)) MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
+  }
+  for (const auto& button : m_roundButtons) button->Reshape();
+  SendMessageA(Item(kList), LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
+}
+
 void LumaSetupPage_Music::OnInit() {
   m_host.Tracks().SetChanged(false);
   MakeControls();

@@ -65,26 +65,10 @@ LumaRandomFishGrid::~LumaRandomFishGrid() {
 bool LumaRandomFishGrid::Attach(HWND dialog, int id) {
   m_window = GetDlgItem(dialog, id);
   if (!m_window) return false;
-  m_dpi = WindowDpi(dialog);
   const size_t species = m_host.Catalogue().size();
   for (int row = 0; row < RandomGridRows(species); ++row)
     SendMessageA(m_window, LB_ADDSTRING, 0, LPARAM(row));
-
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  // Room for the inside of the widest cell (scaled cells differ by a pixel where their edges round).
-  m_greyWidth = ScaleForDpi(kRandomIconWidth, m_dpi) + 1;
-  m_greyHeight = ScaleForDpi(kRandomIconHeight, m_dpi) + 1;
-  info.bmiHeader.biWidth = m_greyWidth;
-  info.bmiHeader.biHeight = -m_greyHeight;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  m_greyBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  m_greyBits = static_cast<uint8_t*>(bits);
-  m_greyDc = CreateCompatibleDC(nullptr);
-  if (m_greyDc && m_greyBitmap) m_greyOld = HBITMAP(SelectObject(m_greyDc, m_greyBitmap));
+  SetDpi(WindowDpi(dialog));
 
   m_toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
@@ -100,6 +84,31 @@ bool LumaRandomFishGrid::Attach(HWND dialog, int id) {
   }
   SetWindowSubclass(m_window, GridProc, 0, DWORD_PTR(this));
   return true;
+}
+
+void LumaRandomFishGrid::SetDpi(int dpi) {
+  m_dpi = dpi;
+  if (m_window) SendMessageA(m_window, LB_SETITEMHEIGHT, 0, RowHeight());
+  // The greying picture follows the cells' size.
+  if (m_greyDc && m_greyOld) SelectObject(m_greyDc, m_greyOld);
+  if (m_greyBitmap) DeleteObject(m_greyBitmap);
+  m_greyOld = m_greyBitmap = nullptr;
+  m_greyBits = nullptr;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  // Room for the inside of the widest cell (scaled cells differ by a pixel where their edges round).
+  m_greyWidth = ScaleForDpi(kRandomIconWidth, m_dpi) + 1;
+  m_greyHeight = ScaleForDpi(kRandomIconHeight, m_dpi) + 1;
+  info.bmiHeader.biWidth = m_greyWidth;
+  info.bmiHeader.biHeight = -m_greyHeight;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  m_greyBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_greyBits = static_cast<uint8_t*>(bits);
+  if (!m_greyDc) m_greyDc = CreateCompatibleDC(nullptr);
+  if (m_greyDc && m_greyBitmap) m_greyOld = HBITMAP(SelectObject(m_greyDc, m_greyBitmap));
 }
 
 LRESULT CALLBACK LumaRandomFishGrid::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -353,6 +362,10 @@ void LumaRandomFishDialog::PlaceControls() {
   const int left = std::max(0, std::min(m_opening.position.left, screenWidth - width));
   const int top = std::max(0, std::min(m_opening.position.top, screenHeight - height));
   SetWindowPos(m_window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceChildren(dpi);
+}
+
+void LumaRandomFishDialog::PlaceChildren(int dpi) {
   for (const auto& c : kLayout) {
     const SRect r = ScaledRect({c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top}, dpi);
     if (HWND item = GetDlgItem(m_window, c.id)) MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
@@ -361,6 +374,18 @@ void LumaRandomFishDialog::PlaceControls() {
 
 INT_PTR LumaRandomFishDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another resolution: the system's rectangle, then our layout for it.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      const int dpi = HIWORD(wParam);
+      PlaceChildren(dpi);
+      m_grid.SetDpi(dpi);
+      for (MFCVRButtonRound* button : {&m_all, &m_refresh, &m_ok}) button->Reshape();
+      InvalidateRect(m_window, nullptr, TRUE);
+      return TRUE;
+    }
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
       return TRUE;

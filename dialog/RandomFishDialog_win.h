@@ -40,6 +40,8 @@ class LumaRandomFishGrid {
   bool Draw(const DRAWITEMSTRUCT& item);
   void RepaintRow(int row);
   void RepaintAll() { InvalidateRect(m_window, nullptr, FALSE); }
+  // The resolution the cells, rows and icons are drawn for (at attaching and when it changes).
+  void SetDpi(int dpi);
 
  private:
   static LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -82,6 +84,7 @@ class LumaRandomFishDialog {
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Open();
   void PlaceControls();
+  void PlaceChildren(int dpi);
   void OnCommand(int id);
   void OnUpDown(int delta);
   void UpdateCounts();

@@ -77,6 +77,13 @@ void LumaSetupPage::PlaceControls() {
   }
 }
 
+void LumaSetupPage::OnDpiChanged() {
+  if (!m_window) return;
+  PlaceControls();
+  OnOwnControlsDpiChanged();
+  InvalidateRect(m_window, nullptr, TRUE);
+}
+
 void LumaSetupPage::OnSliderRedraw(int id) {
   HWND slider = Item(id);
   if (!slider) return;

@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace dialog_e2e {
@@ -161,5 +163,36 @@ inline HWND ShowPageWith(HWND dialog, int tab, int marker)
   WaitUntil([&] { return (page = VisiblePageWith(dialog, marker)) != nullptr; }, kReactTimeout);
   return page;
 }
+
+// A test that starts the settings dialog from empty settings ("-c Launch") and waits for its first
+// preview frame; afterwards "Exit" ends it, and its process must end with 0.
+class CSettingsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    e2e::CloseAllWindows(nullptr, kSettingsTitle, 10000);
+    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+    m_id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
+    ASSERT_NE(m_id, 0u);
+    m_dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, m_id);
+    ASSERT_NE(m_dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(m_dialog) > 0; }, kStartTimeout));
+  }
+
+  void TearDown() override
+  {
+    if (!m_dialog)
+      return;
+    EXPECT_TRUE(e2e::Post(GetDlgItem(m_dialog, kExitButton), BM_CLICK));
+    DWORD code = 1;
+    EXPECT_TRUE(m_processes.WaitForExit(m_id, kStartTimeout, &code));
+    EXPECT_EQ(code, 0u);
+  }
+
+  static constexpr int kExitButton = 1015;
+  e2e::CProcesses m_processes;
+  DWORD m_id = 0;
+  HWND m_dialog = nullptr;
+};
 
 }  // namespace dialog_e2e

@@ -21,7 +21,7 @@ using namespace dialog_e2e;
 
 const char* const kKeyTableTitle = "Accelerator Table";
 
-enum : int { kExit = 1015, kHideCursor = 1040, kKeyTableButton = 1121, kKeyList = 1122, kClose = 1109,
+enum : int { kHideCursor = 1040, kKeyTableButton = 1121, kKeyList = 1122, kClose = 1109,
              kCreditsSeparator = 1125, kCredits = 1126 };
 enum ETab { kControlTab = 3, kAboutTab = 5 };
 
@@ -47,33 +47,7 @@ uint32_t SystemColour(int index)
   return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
 }
 
-class KeyTableE2e : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    e2e::CloseAllWindows(nullptr, kSettingsTitle, 10000);
-    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
-    m_id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
-    ASSERT_NE(m_id, 0u);
-    m_dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, m_id);
-    ASSERT_NE(m_dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(m_dialog) > 0; }, kStartTimeout));
-  }
-
-  void TearDown() override
-  {
-    if (!m_dialog)
-      return;
-    EXPECT_TRUE(e2e::Post(GetDlgItem(m_dialog, kExit), BM_CLICK));
-    DWORD code = 1;
-    EXPECT_TRUE(m_processes.WaitForExit(m_id, kStartTimeout, &code));
-    EXPECT_EQ(code, 0u);
-  }
-
-  e2e::CProcesses m_processes;
-  DWORD m_id = 0;
-  HWND m_dialog = nullptr;
-};
+using KeyTableE2e = CSettingsDialogTest;
 
 TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
 {
@@ -82,6 +56,8 @@ TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
   ASSERT_TRUE(e2e::Post(GetDlgItem(page, kKeyTableButton), BM_CLICK));
   HWND keys = e2e::WaitForWindow("#32770", kKeyTableTitle, kReactTimeout, m_id);
   ASSERT_NE(keys, nullptr) << "no key table";
+  // The window is found as soon as it exists; it shows once its controls are made and placed.
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(keys) != FALSE; }, kReactTimeout));
   EXPECT_EQ(GetWindow(keys, GW_OWNER), m_dialog);
 
   RECT client = {};
@@ -108,7 +84,6 @@ TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
 
   // The first row as drawn: the key box on the highlight-text colour, the description on the face,
   // the shadow line along the bottom (probed near the row's top and bottom, clear of the text).
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(keys) != FALSE; }, kReactTimeout));
   e2e::CImage row;
   POINT origin = {0, 0};  // of the list's client area, inside its border
   MapWindowPoints(list, keys, &origin, 1);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,7 +170,7 @@ void Screenshot(HWND window, const std::string& name)
   e2e::SaveScreenshot(window, "dpi\\" + name + "-" + std::to_string(ExpectedDpi()));
 }
 
-class DpiE2e : public ::testing::Test {
+class DpiE2e : public CSettingsDialogTest {
  protected:
   static void SetUpTestSuite() { BecomeDpiAware(); }
 
@@ -177,28 +178,10 @@ class DpiE2e : public ::testing::Test {
   {
     m_dpi = ExpectedDpi();
     ASSERT_EQ(ScreenDpi(), m_dpi) << "the prefix does not have the resolution asked for";
-    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
-    m_id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
-    ASSERT_NE(m_id, 0u);
-    m_dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, m_id);
-    ASSERT_NE(m_dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(m_dialog) > 0; }, kStartTimeout));
-  }
-
-  void TearDown() override
-  {
-    if (!m_dialog)
-      return;
-    EXPECT_TRUE(e2e::Post(GetDlgItem(m_dialog, kExit), BM_CLICK));
-    DWORD code = 1;
-    EXPECT_TRUE(m_processes.WaitForExit(m_id, kStartTimeout, &code));
-    EXPECT_EQ(code, 0u);
+    CSettingsDialogTest::SetUp();
   }
 
   int m_dpi = kDefaultDpi;
-  e2e::CProcesses m_processes;
-  DWORD m_id = 0;
-  HWND m_dialog = nullptr;
 };
 
 TEST_F(DpiE2e, SettingsDialogAndEveryPageScaleAndShowWholeLabels)
@@ -229,6 +212,50 @@ TEST_F(DpiE2e, SettingsDialogAndEveryPageScaleAndShowWholeLabels)
     EXPECT_GE(ExpectChildrenFit(window, font, m_dpi, page.name, -1, true), 2) << page.name;
     Screenshot(m_dialog, std::string("Settings-") + page.name);
   }
+}
+
+// WM_DPICHANGED as the system sends it when the window reaches a monitor of another resolution (Wine
+// never does: it has one DPI): the dialog takes the suggested rectangle and lays itself out again for
+// the resolution its windows report, here the same one, so every control is where it was. The
+// rectangle is passed in memory of the dialog's process, as the message's pointer is not marshalled.
+TEST_F(DpiE2e, ResolutionChangeMessageTakesTheSuggestedRectangleAndLaysOutAgain)
+{
+  HWND page = ShowPageWith(m_dialog, 1, 1071);  // Aquarium: sliders, check boxes, a drop-down list
+  ASSERT_NE(page, nullptr);
+  RECT before = {};
+  GetWindowRect(m_dialog, &before);
+  std::vector<RECT> children;
+  for (HWND parent : {m_dialog, page})
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      children.push_back(RectIn(parent, child));
+
+  const RECT suggested = {before.left + 10, before.top + 20, before.right + 10, before.bottom + 20};
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, m_id);
+  ASSERT_NE(process, nullptr);
+  void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  ASSERT_NE(remote, nullptr);
+  SIZE_T written = 0;
+  ASSERT_TRUE(WriteProcessMemory(process, remote, &suggested, sizeof suggested, &written));
+  // Handled, the message answers 0 (-1: no answer came).
+  EXPECT_EQ(SendOrMinus(m_dialog, WM_DPICHANGED, MAKEWPARAM(m_dpi, m_dpi), reinterpret_cast<LPARAM>(remote)), 0);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+
+  RECT after = {};
+  GetWindowRect(m_dialog, &after);
+  EXPECT_EQ(after.left, suggested.left);
+  EXPECT_EQ(after.top, suggested.top);
+  EXPECT_EQ(after.right, suggested.right);
+  EXPECT_EQ(after.bottom, suggested.bottom);
+  size_t i = 0;
+  for (HWND parent : {m_dialog, page})
+    for (HWND child = GetWindow(parent, GW_CHILD); child && i < children.size(); child = GetWindow(child, GW_HWNDNEXT), ++i) {
+      const RECT r = RectIn(parent, child);
+      EXPECT_TRUE(EqualRect(&r, &children[i])) << Describe(child);
+    }
+  EXPECT_EQ(i, children.size());
+  ASSERT_TRUE(Settle(m_dialog));
+  EXPECT_EQ(SendOrMinus(GetDlgItem(m_dialog, kFishList), LB_GETITEMHEIGHT, 0), ScaleForDpi(45, m_dpi));
 }
 
 TEST_F(DpiE2e, KeyTableScales)
