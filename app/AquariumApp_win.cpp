@@ -8,6 +8,7 @@
 #include "scene/SceneProbe.h"
 #include "app/device/DeviceFormats.h"
 #include "app/settings_files/SettingsFileDialogs_win.h"
+#include "controls/Dpi_win.h"
 #include "dialog/RandomFishDialog_win.h"
 #include "scene/FishIcons.h"
 #include "scene/FishPackages.h"
@@ -194,6 +195,8 @@ GfxResult CAquariumApp::InitScene() {
   m_scene->SetSources(m_programFolder, &m_systemPackage);
   m_settingsFolder = m_programFolder;
   m_controller = std::make_unique<CSceneController>(m_settings, m_run.mode, *m_sceneHost);
+  // The tool bar grows with the screen's resolution, like the status line's font (10 points).
+  m_controller->SetDpi(WindowDpi(m_window));
   // Without a sound device the aquarium runs mute; the music may still find its own output.
   m_sounds.Initialise(SoundWindow());
   m_player.Init(SoundWindow(), false);

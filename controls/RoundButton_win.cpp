@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "controls/Dpi_win.h"
 #include "controls/RoundButtonStyle.h"
+#include "platform/DpiScale.h"
 
 namespace {
 
@@ -86,7 +88,16 @@ bool MFCVRButtonRound::Attach(HWND dialog, int id)
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   m_defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   SetWindowLongPtrA(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
+  Reshape();
+  SetToolTipText(WindowText().c_str());
+  return true;
+}
 
+void MFCVRButtonRound::Reshape()
+{
+  HWND window = Window();
+  if (window == nullptr)
+    return;
   RECT client;
   GetClientRect(window, &client);
   m_geometry = ComputeRoundGeometry(client.right, client.bottom, m_shape);
@@ -103,9 +114,7 @@ bool MFCVRButtonRound::Attach(HWND dialog, int id)
   m_region = CreateShapeRegion(m_geometry, 0, 0);
   POINT origin = ClientOriginInWindow(window);
   SetWindowRgn(window, CreateShapeRegion(m_geometry, origin.x, origin.y), TRUE);  // the system owns it
-  SetToolTipText(WindowText().c_str());
   InvalidateRect(window, nullptr, FALSE);
-  return true;
 }
 
 void MFCVRButtonRound::SetCaptured(bool captured)
@@ -260,10 +269,15 @@ void MFCVRButtonRound::DrawBody(HDC dc, bool disabled, bool pressed)
     return;
   HDC source = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(source, m_bitmaps[chosen]);
-  int x = (m_geometry.width - info.bmWidth) / 2 + offset;
-  int y = (m_geometry.height - info.bmHeight) / 2 + offset;
-  TransparentBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
-                 m_transparent);
+  // The pictures are drawn for 96 DPI; on a finer screen they grow with the button. Nearest-pixel
+  // stretching keeps the transparent colour exact at the glyph's edges (a smoothing filter would mix
+  // it into the border pixels).
+  const int dpi = WindowDpi(Window());
+  const int width = ScaleForDpi(info.bmWidth, dpi), height = ScaleForDpi(info.bmHeight, dpi);
+  const int shift = ScaleForDpi(offset, dpi);
+  int x = (m_geometry.width - width) / 2 + shift;
+  int y = (m_geometry.height - height) / 2 + shift;
+  TransparentBlt(dc, x, y, width, height, source, 0, 0, info.bmWidth, info.bmHeight, m_transparent);
   SelectObject(source, old);
   DeleteDC(source);
 }

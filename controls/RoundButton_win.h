@@ -25,6 +25,8 @@ public:
 
   // Makes the button owner-drawn, lays out its shape (a circle is made square) and sets its region.
   bool Attach(HWND dialog, int id) override;
+  // After the dialog moved or resized the button (a new screen resolution): its shape and region again.
+  void Reshape();
 
   const SRoundGeometry& Geometry() const { return m_geometry; }
   bool IsHovering() const { return m_hover; }

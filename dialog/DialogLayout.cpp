@@ -8,6 +8,10 @@ constexpr int kSmallScreenShift = 30;  // the banner's lost height
 constexpr int kSmallScreenWindowTop = -6;
 constexpr int kBannerId = 1001;
 constexpr int kHiddenOkId = 1;  // outside the client area, so it never moves
+constexpr int kTankListId = 1061, kAdapterListId = 1022, kModeListId = 1024;
+// The tab control's display area in the 312 x 227 sheet at 96 DPI (Arial 9 tabs, padding 3), as the
+// sheet measures it. (At higher resolutions the tabs take a little less than their scaled share.)
+constexpr int kPageClientWidth = 304, kPageClientHeight = 200;
 
 struct SFrameControl {
   int id;
@@ -87,28 +91,40 @@ std::vector<SPlacedControl> HardwareLayout()
 
 }  // namespace
 
-bool IsSmallScreen(int screenHeight)
+SRect ScaledRect(const SRect& rect, int dpi)
 {
-  return screenHeight <= kSmallScreenMaxHeight;
+  return {ScaleForDpi(rect.x, dpi), ScaleForDpi(rect.y, dpi), ScaleLengthAt(rect.x, rect.width, dpi),
+          ScaleLengthAt(rect.y, rect.height, dpi)};
 }
 
-int DialogClientHeight(int screenHeight)
+int DialogClientWidth(int dpi)
 {
-  return IsSmallScreen(screenHeight) ? kClientHeight - kSmallScreenShift : kClientHeight;
+  return ScaleForDpi(kDialogClientWidth, dpi);
 }
 
-bool DialogControlRect(int id, int screenHeight, SRect* rect)
+bool IsSmallScreen(int screenHeight, int dpi)
+{
+  return screenHeight <= ScaleForDpi(kSmallScreenMaxHeight, dpi);
+}
+
+int DialogClientHeight(int screenHeight, int dpi)
+{
+  return ScaleForDpi(IsSmallScreen(screenHeight, dpi) ? kClientHeight - kSmallScreenShift : kClientHeight, dpi);
+}
+
+bool DialogControlRect(int id, int screenHeight, SRect* rect, int dpi)
 {
   for (const SFrameControl& c : kFrame) {
     if (c.id != id)
       continue;
-    *rect = c.rect;
-    if (IsSmallScreen(screenHeight)) {
+    SRect r = c.rect;
+    if (IsSmallScreen(screenHeight, dpi)) {
       if (id == kBannerId)
-        rect->height -= kSmallScreenShift;
+        r.height -= kSmallScreenShift;
       else if (id != kHiddenOkId)
-        rect->y -= kSmallScreenShift;
+        r.y -= kSmallScreenShift;
     }
+    *rect = ScaledRect(r, dpi);
     return true;
   }
   return false;
@@ -125,10 +141,12 @@ const std::vector<int>& DialogControlIds()
   return ids;
 }
 
-SPoint DialogWindowPosition(int screenWidth, int screenHeight, int outerWidth, int outerHeight)
+SPoint DialogWindowPosition(int screenWidth, int screenHeight, int outerWidth, int outerHeight, int dpi)
 {
+  // The caption that goes above the screen grows with the resolution like the rest of the frame.
   const int x = (screenWidth - outerWidth) / 2;
-  const int y = IsSmallScreen(screenHeight) ? kSmallScreenWindowTop : (screenHeight - outerHeight) / 2;
+  const int y = IsSmallScreen(screenHeight, dpi) ? ScaleForDpi(kSmallScreenWindowTop, dpi)
+                                                 : (screenHeight - outerHeight) / 2;
   return {x, y};
 }
 
@@ -145,4 +163,14 @@ const std::vector<SPlacedControl>& PageLayout(ESetupPage page)
     case ESetupPage::Help: break;
   }
   return none;
+}
+
+SRect PageClientRect()
+{
+  return {0, 0, kPageClientWidth, kPageClientHeight};
+}
+
+bool IsDropDownList(int id)
+{
+  return id == kTankListId || id == kAdapterListId || id == kModeListId;
 }

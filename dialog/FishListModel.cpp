@@ -35,12 +35,13 @@ std::vector<SFishRow> BuildFishRows(const std::vector<FishInfo>& catalogue, uint
   return rows;
 }
 
-SRowBoxes RowBoxes(const SRect& row, int countTextWidth)
+SRowBoxes RowBoxes(const SRect& row, int countTextWidth, int dpi)
 {
   SRowBoxes b;
-  b.add = {row.x, row.y, kAddBoxWidth, row.height};
-  b.remove = {row.x + kAddBoxWidth, row.y, countTextWidth + kRemoveBoxPadding, row.height};
-  const int nameLeft = b.remove.x + b.remove.width + kNameGap;
+  const int addWidth = ScaleForDpi(kAddBoxWidth, dpi);
+  b.add = {row.x, row.y, addWidth, row.height};
+  b.remove = {row.x + addWidth, row.y, countTextWidth + ScaleForDpi(kRemoveBoxPadding, dpi), row.height};
+  const int nameLeft = b.remove.x + b.remove.width + ScaleForDpi(kNameGap, dpi);
   b.name = {nameLeft, row.y, std::max(0, row.x + row.width - nameLeft), row.height};
   return b;
 }

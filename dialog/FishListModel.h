@@ -30,8 +30,8 @@ struct SRowBoxes {
 };
 // For a row rectangle (list client coordinates) and the width of "00" in the count font: add box =
 // leftmost 84, remove box right of it, "00" width + 8 wide, name from 6 px right of the remove box to the
-// right edge (never narrower than 0).
-SRowBoxes RowBoxes(const SRect& row, int countTextWidth);
+// right edge (never narrower than 0). The 84, 8 and 6 are pixels at 96 DPI, scaled for `dpi`.
+SRowBoxes RowBoxes(const SRect& row, int countTextWidth, int dpi = kDefaultDpi);
 
 enum class EFishBox { None, Add, Remove };
 EFishBox HitBox(const SRowBoxes& boxes, int x, int y);

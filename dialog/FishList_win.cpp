@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "controls/Dpi_win.h"
 #include "package/dib_win/DibDevice_win.h"
 #include "platform/FileSystem.h"
 
@@ -36,15 +37,33 @@ bool LumaFishList::Attach(HWND dialog, int id, HFONT dialogFont) {
   m_window = GetDlgItem(dialog, id);
   if (!m_window) return false;
   m_dialogFont = dialogFont;
+  m_dpi = WindowDpi(m_window);
   m_host.LoadFishIcons();
   m_randomIcon = LoadRandomIcon(m_host.ProgramFolder());
   m_rows = BuildFishRows(m_host.Catalogue(), reinterpret_cast<uintptr_t>(m_randomIcon.get()));
-  SendMessageA(m_window, LB_SETITEMHEIGHT, 0, kFishRowHeight);
+  SendMessageA(m_window, LB_SETITEMHEIGHT, 0, RowHeight());
   for (size_t i = 0; i < m_rows.size(); ++i) SendMessageA(m_window, LB_ADDSTRING, 0, LPARAM(i));
   SendMessageA(m_window, LB_SETCURSEL, 0, 0);
 
-  m_countFont = CreateFontA(-24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+  MakeCountFont();
+
+  // The tool-tip over the first row; the list passes it every mouse message.
+  m_toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  if (m_toolTip) {
+    TTTOOLINFOA tool = FirstRowTool();
+    SendMessageA(m_toolTip, TTM_ADDTOOLA, 0, LPARAM(&tool));
+  }
+  SetWindowSubclass(m_window, ListProc, kSubclassId, DWORD_PTR(this));
+  return true;
+}
+
+void LumaFishList::MakeCountFont() {
+  if (m_countFont) DeleteObject(m_countFont);
+  m_countFont = CreateFontA(-FontHeightForDpi(24, m_dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                            "Arial");
   HDC dc = GetDC(m_window);
   HGDIOBJ old = SelectObject(dc, m_countFont);
   SIZE size = {};
@@ -52,22 +71,28 @@ bool LumaFishList::Attach(HWND dialog, int id, HFONT dialogFont) {
   SelectObject(dc, old);
   ReleaseDC(m_window, dc);
   m_countTextWidth = size.cx;
+}
 
-  // The tool-tip over the first row; the list passes it every mouse message.
-  m_toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+TTTOOLINFOA LumaFishList::FirstRowTool() const {
+  TTTOOLINFOA tool = {};
+  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.hwnd = m_window;
+  tool.uId = 1;
+  tool.rect = {0, 0, ScaleForDpi(275, m_dpi), RowHeight()};
+  tool.lpszText = const_cast<char*>(kRandomToolTip);
+  return tool;
+}
+
+void LumaFishList::OnDpiChanged() {
+  if (!m_window) return;
+  m_dpi = WindowDpi(m_window);
+  SendMessageA(m_window, LB_SETITEMHEIGHT, 0, RowHeight());
+  MakeCountFont();
   if (m_toolTip) {
-    TTTOOLINFOA tool = {};
-    tool.cbSize = TTTOOLINFOA_V1_SIZE;
-    tool.hwnd = m_window;
-    tool.uId = 1;
-    tool.rect = {0, 0, 275, kFishRowHeight};
-    tool.lpszText = const_cast<char*>(kRandomToolTip);
-    SendMessageA(m_toolTip, TTM_ADDTOOLA, 0, LPARAM(&tool));
+    TTTOOLINFOA tool = FirstRowTool();
+    SendMessageA(m_toolTip, TTM_NEWTOOLRECTA, 0, LPARAM(&tool));
   }
-  SetWindowSubclass(m_window, ListProc, kSubclassId, DWORD_PTR(this));
-  return true;
+  RepaintAll();
 }
 
 int32_t LumaFishList::SelectedNumber() const {
@@ -79,7 +104,7 @@ int32_t LumaFishList::SelectedNumber() const {
 SRowBoxes LumaFishList::BoxesOf(int row) const {
   RECT r = {};
   SendMessageA(m_window, LB_GETITEMRECT, WPARAM(row), LPARAM(&r));
-  return RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth);
+  return RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth, m_dpi);
 }
 
 EFishBox LumaFishList::BoxUnderCursor(int row, int x, int y) const {
@@ -109,7 +134,7 @@ bool LumaFishList::Draw(const DRAWITEMSTRUCT& item) {
   SelectObject(dc, oldPen);
   DeleteObject(pen);
 
-  const SRowBoxes boxes = RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth);
+  const SRowBoxes boxes = RowBoxes({r.left, r.top, r.right - r.left, r.bottom - r.top}, m_countTextWidth, m_dpi);
   const RECT add = {boxes.add.x, boxes.add.y, boxes.add.x + boxes.add.width, boxes.add.y + boxes.add.height};
   const RECT remove = {boxes.remove.x, boxes.remove.y, boxes.remove.x + boxes.remove.width,
                        boxes.remove.y + boxes.remove.height};
@@ -147,7 +172,7 @@ bool LumaFishList::Draw(const DRAWITEMSTRUCT& item) {
   } else {
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
-    name.top += WrappedNameTop(kFishRowHeight, metrics.tmHeight);
+    name.top += WrappedNameTop(RowHeight(), metrics.tmHeight);
     DrawTextA(dc, row.name.c_str(), -1, &name, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   }
   SelectObject(dc, oldFont);
@@ -236,11 +261,7 @@ LRESULT LumaFishList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Apply(action, row);
       Repaint(repaint);
       if (row == 0 && m_toolTip) {
-        TTTOOLINFOA tool = {};
-        tool.cbSize = TTTOOLINFOA_V1_SIZE;
-        tool.hwnd = m_window;
-        tool.uId = 1;
-        tool.lpszText = const_cast<char*>(kRandomToolTip);
+        TTTOOLINFOA tool = FirstRowTool();
         SendMessageA(m_toolTip, TTM_UPDATETIPTEXTA, 0, LPARAM(&tool));
       }
       return r;

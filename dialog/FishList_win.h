@@ -5,6 +5,8 @@
 // press and repeat) are CFishListPress and FishListModel.h; this class draws and forwards.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +33,8 @@ class LumaFishList {
   int32_t SelectedNumber() const;
   void RepaintRow(int row);
   void RepaintAll() { InvalidateRect(m_window, nullptr, FALSE); }
+  // The dialog moved to a monitor of another resolution: rows and the count font for it.
+  void OnDpiChanged();
 
  private:
   static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -42,7 +46,12 @@ class LumaFishList {
   bool Apply(EFishBox box, int row);
   void Repaint(const std::vector<int>& rows);
   void UpdateToolTipActivation();
+  // The count font and the width of "00" in it, for the list's resolution.
+  void MakeCountFont();
+  // The tool-tip's one tool: the first row, with the random row's text.
+  TTTOOLINFOA FirstRowTool() const;
   const CDib* IconOf(const SFishRow& row) const;
+  int RowHeight() const { return ScaleForDpi(kFishRowHeight, m_dpi); }
 
   ISetupHost& m_host;
   std::function<void()> m_countsChanged;
@@ -51,6 +60,7 @@ class LumaFishList {
   HFONT m_dialogFont = nullptr;
   HFONT m_countFont = nullptr;
   int m_countTextWidth = 0;
+  int m_dpi = kDefaultDpi;  // the rows, boxes and count font are written for 96 DPI and scaled by this
   std::vector<SFishRow> m_rows;
   std::unique_ptr<CDib> m_randomIcon;
   CFishListPress m_press;

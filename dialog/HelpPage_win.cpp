@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "controls/Dpi_win.h"
+
 namespace {
 constexpr int kSeparator = 1125, kPanel = 1126;
 constexpr SRect kSeparatorRect = {13, 6, 278, 19};
 constexpr SRect kPanelRect = {8, 28, 288, 134};
 constexpr int kHeadingHeight = 20, kBodyHeight = 19;
 
-HFONT CreditFont(int height) {
-  return CreateFontA(-height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+HFONT CreditFont(int height, int dpi) {
+  return CreateFontA(-FontHeightForDpi(height, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Arial");
 }
 
@@ -41,8 +43,9 @@ void LumaCredit::Release() {
 }
 
 void LumaCredit::Prepare() {
-  m_headingFont = CreditFont(kHeadingHeight);
-  m_bodyFont = CreditFont(kBodyHeight);
+  const int dpi = WindowDpi(Window());
+  m_headingFont = CreditFont(kHeadingHeight, dpi);
+  m_bodyFont = CreditFont(kBodyHeight, dpi);
   RECT client = {};
   GetClientRect(Window(), &client);
   m_width = client.right;
@@ -83,7 +86,12 @@ void LumaCredit::Prepare() {
     GetObjectA(logo, sizeof info, &info);
     HDC source = CreateCompatibleDC(m_picture);
     HGDIOBJ old = SelectObject(source, logo);
-    BitBlt(m_picture, (m_width - info.bmWidth) / 2, layout.logoTop, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    // Drawn for 96 DPI; a finer screen gets it smoothly enlarged, like the text around it.
+    const int width = ScaleForDpi(info.bmWidth, dpi), height = ScaleForDpi(info.bmHeight, dpi);
+    SetStretchBltMode(m_picture, HALFTONE);
+    SetBrushOrgEx(m_picture, 0, 0, nullptr);
+    StretchBlt(m_picture, (m_width - width) / 2, layout.logoTop, width, height, source, 0, 0, info.bmWidth,
+               info.bmHeight, SRCCOPY);
     SelectObject(source, old);
     DeleteDC(source);
     DeleteObject(logo);
@@ -114,11 +122,23 @@ void LumaCredit::Paint(HDC dc, const RECT&) {
   m_scroller->Advance();
 }
 
-void LumaSetupPage_Help::OnInit() {
-  for (const auto& [id, r] : {std::pair{kSeparator, kSeparatorRect}, std::pair{kPanel, kPanelRect}})
+void LumaSetupPage_Help::PlaceOwnControls() {
+  const int dpi = WindowDpi(Window());
+  for (const auto& [id, written] : {std::pair{kSeparator, kSeparatorRect}, std::pair{kPanel, kPanelRect}}) {
+    const SRect r = ScaledRect(written, dpi);
     if (HWND item = Item(id)) MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
+  }
+}
+
+void LumaSetupPage_Help::OnInit() {
+  PlaceOwnControls();
   AddSeparator(kSeparator);
   m_credits.Attach(Window(), kPanel);
+}
+
+void LumaSetupPage_Help::OnOwnControlsDpiChanged() {
+  PlaceOwnControls();
+  m_credits.Remake();
 }
 
 void LumaSetupPage_Help::OnShown(bool shown) {

@@ -18,6 +18,11 @@ class LumaCredit final : public CSkinnedControl {
   void Restart();
   // Asks for the next paint (without erasing: the picture covers the panel).
   void Invalidate() const;
+  // The panel's pictures and fonts made again for its current size and resolution.
+  void Remake() {
+    Release();
+    Prepare();
+  }
   // The picture row at the panel's top (0 before attaching).
   int Offset() const { return m_scroller ? m_scroller->Offset() : 0; }
 
@@ -47,6 +52,8 @@ class LumaSetupPage_Help final : public LumaSetupPage {
 
  private:
   void OnInit() override;
+  void OnOwnControlsDpiChanged() override;
+  void PlaceOwnControls();
 
   LumaCredit m_credits;
   bool m_shown = false;

@@ -1,18 +1,21 @@
 #include "dialog/KeyTableDialog_win.h"
 
+#include "controls/Dpi_win.h"
 #include "controls/SkinnedControl_win.h"
+#include "dialog/DialogLayout.h"
 #include "dialog/KeyTable.h"
 #include "scene/HelpText.h"
 
 namespace {
 constexpr int kTemplate = 217, kList = 1122, kClose = 1109;
 constexpr int kClientWidth = 400, kClientHeight = 390, kRowHeight = 24;
-constexpr RECT kListRect = {4, 4, 4 + 390, 4 + 340};
-constexpr RECT kCloseRect = {150, 350, 150 + 100, 350 + 30};
+constexpr SRect kListRect = {4, 4, 390, 340};
+constexpr SRect kCloseRect = {150, 350, 100, 30};
 
-void Place(HWND dialog, int id, const RECT& r, HFONT font) {
+void Place(HWND dialog, int id, const SRect& written, int dpi, HFONT font) {
   HWND item = GetDlgItem(dialog, id);
-  MoveWindow(item, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+  const SRect r = ScaledRect(written, dpi);
+  MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
   if (font) SendMessageA(item, WM_SETFONT, WPARAM(font), FALSE);
 }
 }  // namespace
@@ -38,28 +41,33 @@ INT_PTR CALLBACK LumaKeyTableDialog::DialogProc(HWND window, UINT message, WPARA
     // Sent before WM_INITDIALOG, so answered without the object.
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     if (measure->CtlID != kList) return FALSE;
-    measure->itemHeight = kRowHeight;
+    measure->itemHeight = UINT(ScaleForDpi(kRowHeight, WindowDpi(window)));
     return TRUE;
   }
   return self ? self->HandleMessage(message, wParam, lParam) : FALSE;
 }
 
 void LumaKeyTableDialog::OnInit() {
+  PlaceControls();
+  m_close.Attach(m_window, kClose);
+  m_close.SetToolTipText("Close Accelerator Table");
+  HWND list = GetDlgItem(m_window, kList);
+  for (const std::string& row : m_rows) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(row.c_str()));
+}
+
+void LumaKeyTableDialog::PlaceControls() {
   // The template's size is only approximate: the client area is fixed in pixels; the window keeps
   // the position it was given.
-  RECT outer = {0, 0, kClientWidth, kClientHeight};
+  const int dpi = WindowDpi(m_window);
+  RECT outer = {0, 0, ScaleForDpi(kClientWidth, dpi), ScaleForDpi(kClientHeight, dpi)};
   AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(m_window, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongPtrA(m_window, GWL_EXSTYLE)));
   SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Place(m_window, kList, kListRect, m_font);
-  Place(m_window, kClose, kCloseRect, m_font);
-  m_close.Attach(m_window, kClose);
-  m_close.SetToolTipText("Close Accelerator Table");
-
-  HWND list = GetDlgItem(m_window, kList);
-  SendMessageA(list, LB_SETITEMHEIGHT, 0, kRowHeight);
-  for (const std::string& row : m_rows) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(row.c_str()));
+  Place(m_window, kList, kListRect, dpi, m_font);
+  Place(m_window, kClose, kCloseRect, dpi, m_font);
+  m_close.Reshape();
+  SendDlgItemMessageA(m_window, kList, LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
 }
 
 INT_PTR LumaKeyTableDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -74,6 +82,15 @@ INT_PTR LumaKeyTableDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID != kList) return FALSE;
       DrawRow(*item);
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another resolution: the system's rectangle, then our layout for it.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      PlaceControls();
+      InvalidateRect(m_window, nullptr, TRUE);
       return TRUE;
     }
     default:

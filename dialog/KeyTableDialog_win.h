@@ -23,6 +23,8 @@ class LumaKeyTableDialog {
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnInit();
+  // The client size, the list, the button and the rows at the window's resolution.
+  void PlaceControls();
   void DrawRow(const DRAWITEMSTRUCT& item) const;
 
   HWND m_window = nullptr;

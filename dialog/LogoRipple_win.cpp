@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "controls/Dpi_win.h"
 #include "package/VmfPackage.h"
 #include "package/dib_win/DibDevice_win.h"
 
@@ -60,7 +61,9 @@ bool LumaLogoRipple::Create(HWND banner, CVmfPackage& systemPackage) {
 
   RECT client = {};
   GetClientRect(banner, &client);
-  const int width = client.right - client.left, height = client.bottom - client.top;
+  m_dpi = WindowDpi(banner);
+  const int width = UnscaleForDpi(client.right - client.left, m_dpi);
+  const int height = UnscaleForDpi(client.bottom - client.top, m_dpi);
   if (!m_surface.Create(width, height) || !CreateOutput(width, height)) return false;
 
   if (picture->Bits() == 24 && picture->Width() == width && picture->Height() == height) {
@@ -103,6 +106,7 @@ bool LumaLogoRipple::Show(HDC dc, const RECT& target) const {
   if (width == m_surface.Width() && height == m_surface.Height())
     return BitBlt(dc, target.left, target.top, width, height, m_memory, 0, 0, SRCCOPY) != FALSE;
   SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, target.left, target.top, nullptr);
   return StretchBlt(dc, target.left, target.top, width, height, m_memory, 0, 0, m_surface.Width(),
                     m_surface.Height(), SRCCOPY) != FALSE;
 }
@@ -117,7 +121,8 @@ LRESULT CALLBACK LumaLogoRipple::BannerProc(HWND window, UINT message, WPARAM wP
   auto* banner = reinterpret_cast<LumaLogoRipple*>(self);
   // Signed: with the capture held, a drag goes on past the banner's edges (where it only counts as
   // activity).
-  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  const int x = UnscaleForDpi(GET_X_LPARAM(lParam), banner->m_dpi);
+  const int y = UnscaleForDpi(GET_Y_LPARAM(lParam), banner->m_dpi);
   switch (message) {
     case WM_LBUTTONDOWN:
       SetCapture(window);

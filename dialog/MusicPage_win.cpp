@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "audio/MusicControl.h"
+#include "controls/Dpi_win.h"
 #include "audio/Playlist.h"
 #include "audio/TrackList.h"
 #include "dialog/MusicPageRules.h"
@@ -72,14 +73,17 @@ LumaSetupPage_Music::~LumaSetupPage_Music() {
 
 void LumaSetupPage_Music::MakeControls() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
+  // The table is written for 96 DPI; the round buttons draw their bitmaps scaled themselves.
+  const int dpi = WindowDpi(Window());
   for (const SControlPlace& c : kControls) {
     HBITMAP bitmap = c.bitmap ? HBITMAP(LoadImageA(instance, c.bitmap, IMAGE_BITMAP, 0, 0, 0)) : nullptr;
     if (bitmap) m_bitmaps.push_back(bitmap);
-    HICON icon = c.icon ? HICON(LoadImageA(instance, MAKEINTRESOURCEA(c.icon), IMAGE_ICON, 16, 16, 0)) : nullptr;
+    HICON icon = c.icon ? LoadIconForDpi(instance, c.icon, 16, dpi) : nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE | c.style;
     if (icon && std::string(c.className) == "BUTTON") style |= BS_ICON;
-    HWND item = CreateWindowExA(0, c.className, bitmap ? "" : c.text, style, c.x, c.y, c.w, c.h, Window(), HMENU(INT_PTR(c.id)),
-                                instance, nullptr);
+    const SRect r = ScaledRect({c.x, c.y, c.w, c.h}, dpi);
+    HWND item = CreateWindowExA(0, c.className, bitmap ? "" : c.text, style, r.x, r.y, r.width, r.height, Window(),
+                                HMENU(INT_PTR(c.id)), instance, nullptr);
     if (!item) continue;
     if (m_font) SendMessageA(item, WM_SETFONT, WPARAM(m_font), FALSE);
     if (icon) SendMessageA(item, std::string(c.className) == "BUTTON" ? BM_SETIMAGE : STM_SETICON,
@@ -101,7 +105,17 @@ void LumaSetupPage_Music::MakeControls() {
       m_roundButtons.push_back(std::move(button));
     }
   }
-  SendMessageA(Item(kList), LB_SETITEMHEIGHT, 0, kRowHeight);
+  SendMessageA(Item(kList), LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
+}
+
+void LumaSetupPage_Music::OnOwnControlsDpiChanged() {
+  const int dpi = WindowDpi(Window());
+  for (const SControlPlace& c : kControls) {
+    const SRect r = ScaledRect({c.x, c.y, c.w, c.h}, dpi);
+    if (HWND item = Item(c.id)) MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
+  }
+  for (const auto& button : m_roundButtons) button->Reshape();
+  SendMessageA(Item(kList), LB_SETITEMHEIGHT, 0, ScaleForDpi(kRowHeight, dpi));
 }
 
 void LumaSetupPage_Music::OnInit() {

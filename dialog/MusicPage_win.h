@@ -24,6 +24,7 @@ class LumaSetupPage_Music final : public LumaSetupPage {
   int SliderStoredValue(int id) const override;
   std::string SliderToolTip(int id) const override;
   bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+  void OnOwnControlsDpiChanged() override;
 
   static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
   static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "controls/Dpi_win.h"
+#include "dialog/DialogLayout.h"
 #include "package/dib_win/DibDevice_win.h"
 
 namespace {
@@ -66,19 +68,7 @@ bool LumaRandomFishGrid::Attach(HWND dialog, int id) {
   const size_t species = m_host.Catalogue().size();
   for (int row = 0; row < RandomGridRows(species); ++row)
     SendMessageA(m_window, LB_ADDSTRING, 0, LPARAM(row));
-
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kRandomIconWidth;
-  info.bmiHeader.biHeight = -kRandomIconHeight;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  m_greyBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  m_greyBits = static_cast<uint8_t*>(bits);
-  m_greyDc = CreateCompatibleDC(nullptr);
-  if (m_greyDc && m_greyBitmap) m_greyOld = HBITMAP(SelectObject(m_greyDc, m_greyBitmap));
+  SetDpi(WindowDpi(dialog));
 
   m_toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
@@ -94,6 +84,31 @@ bool LumaRandomFishGrid::Attach(HWND dialog, int id) {
   }
   SetWindowSubclass(m_window, GridProc, 0, DWORD_PTR(this));
   return true;
+}
+
+void LumaRandomFishGrid::SetDpi(int dpi) {
+  m_dpi = dpi;
+  if (m_window) SendMessageA(m_window, LB_SETITEMHEIGHT, 0, RowHeight());
+  // The greying picture follows the cells' size.
+  if (m_greyDc && m_greyOld) SelectObject(m_greyDc, m_greyOld);
+  if (m_greyBitmap) DeleteObject(m_greyBitmap);
+  m_greyOld = m_greyBitmap = nullptr;
+  m_greyBits = nullptr;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  // Room for the inside of the widest cell (scaled cells differ by a pixel where their edges round).
+  m_greyWidth = ScaleForDpi(kRandomIconWidth, m_dpi) + 1;
+  m_greyHeight = ScaleForDpi(kRandomIconHeight, m_dpi) + 1;
+  info.bmiHeader.biWidth = m_greyWidth;
+  info.bmiHeader.biHeight = -m_greyHeight;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  m_greyBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_greyBits = static_cast<uint8_t*>(bits);
+  if (!m_greyDc) m_greyDc = CreateCompatibleDC(nullptr);
+  if (m_greyDc && m_greyBitmap) m_greyOld = HBITMAP(SelectObject(m_greyDc, m_greyBitmap));
 }
 
 LRESULT CALLBACK LumaRandomFishGrid::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -148,7 +163,7 @@ void LumaRandomFishGrid::OnMove(int x, int y, bool held) {
     int column = -1;
     if (row >= 0 && SendMessageA(m_window, LB_GETITEMRECT, WPARAM(row), LPARAM(&r)) != LB_ERR && y >= r.top &&
         y < r.bottom)
-      column = RandomGridColumnAt(row, x - r.left, species);
+      column = RandomGridColumnAt(row, UnscaleForDpi(x - r.left, m_dpi), species);
     const int pressedRow = column >= 0 ? row : -1;
     if (pressedRow != m_pressedRow || column != m_pressedColumn) {
       const int oldRow = m_pressedRow;
@@ -161,7 +176,8 @@ void LumaRandomFishGrid::OnMove(int x, int y, bool held) {
   }
   const int top = int(SendMessageA(m_window, LB_GETTOPINDEX, 0, 0));
   const int row = y >= 0 ? top + y / RowHeight() : -1;
-  const int cell = row >= 0 ? RandomGridSpecies(row, RandomGridColumnAt(row, x, species), species) : -1;
+  const int cell =
+      row >= 0 ? RandomGridSpecies(row, RandomGridColumnAt(row, UnscaleForDpi(x, m_dpi), species), species) : -1;
   if (cell == m_hoverSpecies || !m_toolTip) return;
   m_hoverSpecies = cell;
   std::string text;
@@ -186,14 +202,14 @@ bool LumaRandomFishGrid::Draw(const DRAWITEMSTRUCT& item) {
   if (int(item.itemID) < 0) return true;
   const int row = int(item.itemID);
   const size_t species = m_host.Catalogue().size();
+  // The cells' edges are scaled like the dialog's rectangles; the frames stay one pixel wide.
+  const auto edge = [&](int column) { return item.rcItem.left + ScaleForDpi(column * kRandomGridCellWidth, m_dpi); };
   for (int column = 0; column < kRandomGridColumns; ++column) {
-    const RECT cell = {item.rcItem.left + column * kRandomGridCellWidth, item.rcItem.top,
-                       item.rcItem.left + (column + 1) * kRandomGridCellWidth, item.rcItem.top + kRandomGridRowHeight};
+    const RECT cell = {edge(column), item.rcItem.top, edge(column + 1), item.rcItem.top + RowHeight()};
     DrawCell(item.hDC, cell, RandomGridSpecies(row, column, species),
              row == m_pressedRow && column == m_pressedColumn);
   }
-  const RECT rest = {item.rcItem.left + kRandomGridColumns * kRandomGridCellWidth, item.rcItem.top,
-                     item.rcItem.right, item.rcItem.bottom};
+  const RECT rest = {edge(kRandomGridColumns), item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
   if (rest.right > rest.left) FillSolid(item.hDC, rest, kBlack);
   return true;
 }
@@ -230,20 +246,21 @@ void LumaRandomFishGrid::DrawCell(HDC dc, const RECT& cell, int species, bool pr
 // copied into the cell.
 void LumaRandomFishGrid::DrawGreyed(HDC dc, const RECT& inside, const CDib& icon) {
   if (!m_greyDc || !m_greyBits) return;
-  const RECT whole = {0, 0, kRandomIconWidth, kRandomIconHeight};
+  const int width = std::min<int>(inside.right - inside.left, m_greyWidth);
+  const int height = std::min<int>(inside.bottom - inside.top, m_greyHeight);
+  const RECT whole = {0, 0, width, height};
   FillSolid(m_greyDc, whole, kBlack);
   DrawDib(m_greyDc, whole, icon, nullptr);
   GdiFlush();
-  const int stride = (kRandomIconWidth * 3 + 3) & ~3;
-  for (int y = 0; y < kRandomIconHeight; ++y) {
+  const int stride = (m_greyWidth * 3 + 3) & ~3;
+  for (int y = 0; y < height; ++y) {
     uint8_t* p = m_greyBits + y * stride;
-    for (int x = 0; x < kRandomIconWidth; ++x, p += 3) {
+    for (int x = 0; x < width; ++x, p += 3) {
       const uint8_t grey = uint8_t((p[0] + p[1] + p[2]) / 3);
       p[0] = p[1] = p[2] = grey;
     }
   }
-  BitBlt(dc, inside.left, inside.top, std::min<int>(inside.right - inside.left, kRandomIconWidth),
-         std::min<int>(inside.bottom - inside.top, kRandomIconHeight), m_greyDc, 0, 0, SRCCOPY);
+  BitBlt(dc, inside.left, inside.top, width, height, m_greyDc, 0, 0, SRCCOPY);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -268,7 +285,7 @@ INT_PTR CALLBACK LumaRandomFishDialog::DialogProc(HWND window, UINT message, WPA
     // Sent before WM_INITDIALOG, so answered without the object.
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     if (measure->CtlID != kGrid) return FALSE;
-    measure->itemHeight = kRandomGridRowHeight;
+    measure->itemHeight = UINT(ScaleForDpi(kRandomGridRowHeight, WindowDpi(window)));
     return TRUE;
   }
   if (message == WM_INITDIALOG) {
@@ -288,8 +305,9 @@ void LumaRandomFishDialog::Open() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HICON big = LoadIconA(instance, MAKEINTRESOURCEA(kIconId));
   if (!big) big = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
-  HICON small = HICON(LoadImageA(instance, MAKEINTRESOURCEA(kIconId), IMAGE_ICON, 16, 16, 0));
-  if (!small) small = HICON(LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON, 16, 16, 0));
+  const int dpi = WindowDpi(m_window);
+  HICON small = LoadIconForDpi(instance, kIconId, 16, dpi);
+  if (!small) small = LoadIconForDpi(instance, kProgramIconId, 16, dpi);
   SendMessageA(m_window, WM_SETICON, ICON_BIG, LPARAM(big));
   SendMessageA(m_window, WM_SETICON, ICON_SMALL, LPARAM(small));
   m_setup.Open();
@@ -334,7 +352,8 @@ void LumaRandomFishDialog::Open() {
 }
 
 void LumaRandomFishDialog::PlaceControls() {
-  RECT outer = {0, 0, kClientWidth, kClientHeight};
+  const int dpi = WindowDpi(m_window);
+  RECT outer = {0, 0, ScaleForDpi(kClientWidth, dpi), ScaleForDpi(kClientHeight, dpi)};
   AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrA(m_window, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongPtrA(m_window, GWL_EXSTYLE)));
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
@@ -343,13 +362,30 @@ void LumaRandomFishDialog::PlaceControls() {
   const int left = std::max(0, std::min(m_opening.position.left, screenWidth - width));
   const int top = std::max(0, std::min(m_opening.position.top, screenHeight - height));
   SetWindowPos(m_window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const auto& c : kLayout)
-    if (HWND item = GetDlgItem(m_window, c.id))
-      MoveWindow(item, c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, FALSE);
+  PlaceChildren(dpi);
+}
+
+void LumaRandomFishDialog::PlaceChildren(int dpi) {
+  for (const auto& c : kLayout) {
+    const SRect r = ScaledRect({c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top}, dpi);
+    if (HWND item = GetDlgItem(m_window, c.id)) MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
+  }
 }
 
 INT_PTR LumaRandomFishDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another resolution: the system's rectangle, then our layout for it.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      const int dpi = HIWORD(wParam);
+      PlaceChildren(dpi);
+      m_grid.SetDpi(dpi);
+      for (MFCVRButtonRound* button : {&m_all, &m_refresh, &m_ok}) button->Reshape();
+      InvalidateRect(m_window, nullptr, TRUE);
+      return TRUE;
+    }
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
       return TRUE;

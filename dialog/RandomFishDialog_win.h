@@ -16,6 +16,7 @@
 #include "controls/SkinnedControls_win.h"
 #include "dialog/RandomFishRules.h"
 #include "package/image/Dib.h"
+#include "platform/DpiScale.h"
 #include "settings/Settings.h"
 
 struct SRandomFishOpening {
@@ -39,6 +40,8 @@ class LumaRandomFishGrid {
   bool Draw(const DRAWITEMSTRUCT& item);
   void RepaintRow(int row);
   void RepaintAll() { InvalidateRect(m_window, nullptr, FALSE); }
+  // The resolution the cells, rows and icons are drawn for (at attaching and when it changes).
+  void SetDpi(int dpi);
 
  private:
   static LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -47,7 +50,7 @@ class LumaRandomFishGrid {
   void OnMove(int x, int y, bool held);
   void DrawCell(HDC dc, const RECT& cell, int species, bool pressed);
   void DrawGreyed(HDC dc, const RECT& inside, const CDib& icon);
-  int RowHeight() const { return kRandomGridRowHeight; }
+  int RowHeight() const { return ScaleForDpi(kRandomGridRowHeight, m_dpi); }
 
   CRandomFishSetup& m_setup;
   IRandomFishHost& m_host;
@@ -56,7 +59,9 @@ class LumaRandomFishGrid {
   HWND m_toolTip = nullptr;
   int m_pressedRow = -1, m_pressedColumn = -1;
   int m_hoverSpecies = -2;  // the cell the tool-tip describes; -2 before the first move
-  // The greying picture: 60 x 30, 24 bits, top-down.
+  int m_dpi = kDefaultDpi;  // the cells, rows and icons are written for 96 DPI and scaled by this
+  // The greying picture: 60 x 30 at 96 DPI (scaled, one pixel to spare), 24 bits, top-down.
+  int m_greyWidth = 0, m_greyHeight = 0;
   HDC m_greyDc = nullptr;
   HBITMAP m_greyBitmap = nullptr, m_greyOld = nullptr;
   uint8_t* m_greyBits = nullptr;
@@ -79,6 +84,7 @@ class LumaRandomFishDialog {
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Open();
   void PlaceControls();
+  void PlaceChildren(int dpi);
   void OnCommand(int id);
   void OnUpDown(int delta);
   void UpdateCounts();

@@ -1,5 +1,6 @@
 #include "dialog/SetupDialog_win.h"
 
+#include "controls/Dpi_win.h"
 #include "dialog/ControlPage_win.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/DialogTexts.h"
@@ -103,7 +104,7 @@ bool LumaSetupDialog::Open() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   SendMessageA(m_window, WM_SETICON, ICON_BIG, LPARAM(LoadIconA(instance, MAKEINTRESOURCEA(kIconId))));
   SendMessageA(m_window, WM_SETICON, ICON_SMALL,
-               LPARAM(LoadImageA(instance, MAKEINTRESOURCEA(kIconId), IMAGE_ICON, 16, 16, 0)));
+               LPARAM(LoadIconForDpi(instance, kIconId, 16, WindowDpi(m_window))));
 
   // 2-3. The preview: the program's 3D view on the preview area, drawn on the dialog's tick. Without a
   // 3D device the settings can still be changed: the preview stays black.
@@ -144,17 +145,42 @@ bool LumaSetupDialog::Open() {
 
 void LumaSetupDialog::PlaceControls() {
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  RECT outer = {0, 0, kDialogClientWidth, DialogClientHeight(screenHeight)};
+  const int dpi = WindowDpi(m_window);
+  RECT outer = {0, 0, DialogClientWidth(dpi), DialogClientHeight(screenHeight, dpi)};
   AdjustWindowRectEx(&outer, DWORD(GetWindowLongA(m_window, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongA(m_window, GWL_EXSTYLE)));
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  const SPoint at = DialogWindowPosition(screenWidth, screenHeight, width, height);
+  const SPoint at = DialogWindowPosition(screenWidth, screenHeight, width, height, dpi);
   SetWindowPos(m_window, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceFrameControls(dpi);
+}
+
+void LumaSetupDialog::PlaceFrameControls(int dpi) {
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   for (int id : DialogControlIds()) {
     SRect r;
-    if (HWND item = GetDlgItem(m_window, id); item && DialogControlRect(id, screenHeight, &r))
+    if (HWND item = GetDlgItem(m_window, id); item && DialogControlRect(id, screenHeight, &r, dpi))
       MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
   }
+}
+
+void LumaSetupDialog::OnDpiChanged(int dpi, const RECT& suggested) {
+  // The system's rectangle for the new monitor, then every part of the dialog placed for it. The
+  // preview keeps its 3D device and back buffer; presenting stretches that to the area's new size.
+  SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceFrameControls(dpi);
+  for (const auto& button : m_buttons) button->Reshape();
+  m_fishList.OnDpiChanged();
+  m_banner.Create(GetDlgItem(m_window, kBanner), m_host.SystemPackage());
+  RECT frame = {};
+  GetWindowRect(GetDlgItem(m_window, kSheetFrame), &frame);
+  MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&frame), 2);
+  m_sheet.OnDpiChanged(frame);
+  RECT outer = {};
+  GetWindowRect(m_window, &outer);
+  m_lastPosition = {outer.left, outer.top};
+  InvalidateRect(m_window, nullptr, TRUE);
 }
 
 void LumaSetupDialog::UpdateTotals() {
@@ -212,6 +238,9 @@ INT_PTR LumaSetupDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_ACTIVATEAPP:
       m_host.OnActivateApp(wParam != 0);
       return FALSE;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     case WM_EXITSIZEMOVE: {
       RECT outer = {};
       GetWindowRect(m_window, &outer);

@@ -46,6 +46,8 @@ class LumaSetupDialog {
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool Open();
   void PlaceControls();
+  void PlaceFrameControls(int dpi);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void OnCommand(int id);
   void Tick();
   void LaunchAquarium(bool windowed);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "controls/Dpi_win.h"
+
 LumaSetupPage::LumaSetupPage(ISetupHost& host, ESetupPage page, int templateId)
     : m_host(host), m_page(page), m_templateId(templateId) {}
 
@@ -65,12 +67,21 @@ INT_PTR LumaSetupPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void LumaSetupPage::PlaceControls() {
+  const int dpi = WindowDpi(m_window);
   for (const SPlacedControl& placed : PageLayout(m_page)) {
     if (HWND item = GetDlgItem(m_window, placed.id)) {
-      MoveWindow(item, placed.rect.x, placed.rect.y, placed.rect.width, placed.rect.height, FALSE);
+      const SRect r = ScaledRect(placed.rect, dpi);
+      MoveWindow(item, r.x, r.y, r.width, r.height, FALSE);
       if (m_font) SendMessageA(item, WM_SETFONT, WPARAM(m_font), FALSE);
     }
   }
+}
+
+void LumaSetupPage::OnDpiChanged() {
+  if (!m_window) return;
+  PlaceControls();
+  OnOwnControlsDpiChanged();
+  InvalidateRect(m_window, nullptr, TRUE);
 }
 
 void LumaSetupPage::OnSliderRedraw(int id) {

@@ -38,6 +38,8 @@ class LumaSetupPage {
   virtual void Refresh() {}
   // The page is shown (true) or hidden; the about page starts and stops its scroller here.
   virtual void OnShown(bool) {}
+  // The window moved to a monitor of another resolution: every control placed again for it.
+  void OnDpiChanged();
 
  protected:
   // After the controls are placed: the page attaches its skinned controls and fills them.
@@ -52,6 +54,8 @@ class LumaSetupPage {
   virtual std::string SliderToolTip(int) const { return {}; }
   virtual bool OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
   virtual void OnPainted() {}
+  // Pages that make or place controls of their own beyond the layout table place them again here.
+  virtual void OnOwnControlsDpiChanged() {}
 
   // A slider of the page with its range and page size.
   MFCVRSlider& AddSlider(int id, int low, int high, int pageSize);

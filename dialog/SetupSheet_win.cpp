@@ -101,6 +101,20 @@ void LumaSetupSheet::Activate(size_t index) {
   page.OnShown(true);
 }
 
+void LumaSetupSheet::OnDpiChanged(const RECT& rect) {
+  if (!m_window) return;
+  MoveWindow(m_window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  MoveWindow(m_tabs, 0, 0, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  const RECT r = PageRect();
+  for (const auto& page : m_pages) {
+    if (!page->Window()) continue;
+    SetWindowPos(page->Window(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    page->OnDpiChanged();
+  }
+  InvalidateRect(m_window, nullptr, TRUE);
+}
+
 void LumaSetupSheet::RefreshAll() {
   for (ESetupPage which : {ESetupPage::Tank, ESetupPage::Light, ESetupPage::Music, ESetupPage::Control,
                            ESetupPage::Hardware}) {

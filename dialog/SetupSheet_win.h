@@ -21,6 +21,9 @@ class LumaSetupSheet {
   // Makes the sheet on `rect` (the dialog's client coordinates) and shows the first page.
   bool Create(HWND dialog, const RECT& rect, HFONT font);
   void Activate(size_t index);
+  // The dialog moved to a monitor of another resolution: the sheet on its new rectangle, the pages
+  // made so far placed again.
+  void OnDpiChanged(const RECT& rect);
   // Refresh of every page whose window exists, in the order Aquarium, Light, Music, Control, Display.
   void RefreshAll();
   HWND Window() const { return m_window; }

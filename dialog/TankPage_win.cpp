@@ -1,5 +1,6 @@
 #include "dialog/TankPage_win.h"
 
+#include "controls/Dpi_win.h"
 #include "dialog/DialogTexts.h"
 #include "dialog/EnableRules.h"
 #include "package/Path.h"
@@ -22,7 +23,7 @@ void LumaSetupPage_Tank::OnInit() {
   m_volumeIcon.SetToolTipText("Volume");
   MFCVRButton& mute = AddButton(kMute);
   mute.SetToolTipText("Mute");
-  m_muteIcon = HICON(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMuteIconId), IMAGE_ICON, 16, 16, 0));
+  m_muteIcon = LoadIconForDpi(GetModuleHandleA(nullptr), kMuteIconId, 16, WindowDpi(Window()));
   if (m_muteIcon) SendMessageA(Item(kMute), BM_SETIMAGE, IMAGE_ICON, LPARAM(m_muteIcon));
   for (int id : {kLocation, kAmount, kPower, kVolume}) AddSlider(id, 0, 100, 5);
   FillTankList();

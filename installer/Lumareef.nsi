@@ -14,6 +14,8 @@
 ; the program folder. The uninstaller takes /S as well.
 
 Unicode true
+; The installer's own windows draw for the screen's resolution instead of being stretched.
+ManifestDPIAware true
 ; Our programs are 64-bit, and so is the installer: a 32-bit one would see the 32-bit registry and
 ; System32 unless told otherwise at every step, and would not start at all under a Wine without its
 ; 32-bit half. The explicit SetRegView 64 / DisableX64FSRedirection below keep the script right if it

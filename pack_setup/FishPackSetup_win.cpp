@@ -4,8 +4,10 @@
 // (PackSetup.rc.in). Installs the package into the program folder, then confirms with the pack's
 // picture and name and offers to open the settings dialog.
 #include "app/ProgramFolder.h"
+#include "controls/Dpi_win.h"
 #include "pack_setup/PackInstall.h"
 #include "pack_setup/PackLayout.h"
+#include "platform/DpiScale.h"
 #include "platform/System.h"
 
 #include <windows.h>
@@ -39,17 +41,21 @@ void EndRunning()
   EndRunningInstance(SystemWindowQuery(), kVariant);
 }
 
+// The table is written for 96 DPI; a finer screen gets every edge scaled (the picture keeps its size).
 void PlaceControls(HWND dialog)
 {
   const SPackDialogLayout& layout = PackDialogLayout(kLayout);
+  const int dpi = WindowDpi(dialog);
   for (const SPackControlRect& control : layout.controls) {
     if (HWND child = GetDlgItem(dialog, control.id))
-      SetWindowPos(child, nullptr, control.x, control.y, control.width, control.height,
+      SetWindowPos(child, nullptr, ScaleForDpi(control.x, dpi), ScaleForDpi(control.y, dpi),
+                   ScaleLengthAt(control.x, control.width, dpi), ScaleLengthAt(control.y, control.height, dpi),
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - layout.width) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - layout.height) / 2;
-  SetWindowPos(dialog, HWND_TOPMOST, x, y, layout.width, layout.height, SWP_NOACTIVATE);
+  const int width = ScaleForDpi(layout.width, dpi), height = ScaleForDpi(layout.height, dpi);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(dialog, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
 }
 
 void InitDialog(HWND dialog)

@@ -3,14 +3,16 @@
 #include "scene/HelpText.h"
 
 GfxResult PlaceHelpSprite(CTextSprite& help, const CTextSprite& status, const std::string& text, int screenWidth,
-                          int screenHeight)
+                          int screenHeight, int dpi)
 {
-  const SHelpLayout layout = HelpLayoutFor(status.Height(), screenHeight);
+  SHelpLayout layout = HelpLayoutFor(status.Height(), screenHeight);
+  layout.penX = ScaleForDpi(layout.penX, dpi);
   help.SetPenPosition(float(layout.penX), float(layout.penY));
   help.SetColumnHeightLimit(float(layout.columnHeight > 0 ? layout.columnHeight : 0));
   help.SetBackground(true, HELP_BACKGROUND);
-  help.SetBackgroundMargin(float(HELP_MARGIN), float(HELP_MARGIN));
-  help.SetTab(HELP_TAB_CHARACTER, float(HELP_TAB_COLUMN));
+  const float margin = float(ScaleForDpi(HELP_MARGIN, dpi));
+  help.SetBackgroundMargin(margin, margin);
+  help.SetTab(HELP_TAB_CHARACTER, float(ScaleForDpi(HELP_TAB_COLUMN, dpi)));
   const GfxResult hr = help.Prepare(text.data(), text.size());
   if (GfxFailed(hr))
     return hr;

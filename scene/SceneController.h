@@ -60,6 +60,8 @@ class CSceneController final : public ISceneCommandTarget {
   CSceneController(AppSettings& settings, RunMode mode, ISceneHost& host);
 
   void SetClientSize(int width, int height);
+  // The screen's resolution: the tool bar is drawn and hit-tested at its size (96 DPI: as written).
+  void SetDpi(int dpi) { m_bar.SetDpi(dpi); }
   // OnCommand: the table's rules, then the command.
   ECommandDispatch OnCommand(int id) { return DispatchCommand(id, m_mode, *this); }
 

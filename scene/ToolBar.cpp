@@ -26,10 +26,10 @@ CToolBar::CToolBar() { UpdateQuads(); }
 void CToolBar::Place(int x, int y, int width, int height)
 {
   // Lower limit first, then the upper one, so the right and bottom margins win on a tiny client.
-  x = std::max(x, TOOLBAR_MARGIN_X);
-  x = std::min(x, width - TOOLBAR_MARGIN_X);
-  y = std::max(y, TOOLBAR_MARGIN_Y);
-  y = std::min(y, height - TOOLBAR_MARGIN_Y);
+  x = std::max(x, Scaled(TOOLBAR_MARGIN_X));
+  x = std::min(x, width - Scaled(TOOLBAR_MARGIN_X));
+  y = std::max(y, Scaled(TOOLBAR_MARGIN_Y));
+  y = std::min(y, height - Scaled(TOOLBAR_MARGIN_Y));
   m_cx = x;
   m_cy = y;
 }
@@ -54,12 +54,13 @@ void CToolBar::Hide()
 int CToolBar::HitTest(int x, int y) const
 {
   const int dx = x - m_cx, dy = y - m_cy;
-  if (dx < -TOOLBAR_HIT_HALF_WIDTH || dx > TOOLBAR_HIT_HALF_WIDTH || dy < -TOOLBAR_HIT_HALF_HEIGHT ||
-      dy > TOOLBAR_HIT_HALF_HEIGHT)
+  const int halfWidth = Scaled(TOOLBAR_HIT_HALF_WIDTH), halfHeight = Scaled(TOOLBAR_HIT_HALF_HEIGHT);
+  if (dx < -halfWidth || dx > halfWidth || dy < -halfHeight || dy > halfHeight)
     return TOOLITEM_NONE;
-  if (dy >= -TOOLBAR_BUTTON_HALF_HEIGHT && dy <= TOOLBAR_BUTTON_HALF_HEIGHT)
+  const int buttonHalfHeight = Scaled(TOOLBAR_BUTTON_HALF_HEIGHT);
+  if (dy >= -buttonHalfHeight && dy <= buttonHalfHeight)
     for (int item = TOOLITEM_HAND; item <= TOOLITEM_EXIT; ++item)
-      if (dx >= kButtons[item - 1].from && dx <= kButtons[item - 1].to)
+      if (dx >= Scaled(kButtons[item - 1].from) && dx <= Scaled(kButtons[item - 1].to))
         return item;
   return TOOLITEM_BAR;
 }
@@ -109,15 +110,15 @@ bool CToolBar::HighlightShown(RunMode mode) const
 
 void CToolBar::UpdateQuads()
 {
-  const float left = float(m_cx - TOOLBAR_WIDTH / 2), right = float(m_cx + TOOLBAR_WIDTH / 2);
-  const float top = float(m_cy - TOOLBAR_HEIGHT / 2), bottom = float(m_cy + TOOLBAR_HEIGHT / 2);
+  const float left = float(m_cx - Scaled(TOOLBAR_WIDTH / 2)), right = float(m_cx + Scaled(TOOLBAR_WIDTH / 2));
+  const float top = float(m_cy - Scaled(TOOLBAR_HEIGHT / 2)), bottom = float(m_cy + Scaled(TOOLBAR_HEIGHT / 2));
   const uint32_t alpha = uint32_t(std::clamp(m_fade, 0.0f, 1.0f) * 255.0f);
   SetQuad(m_bar, left, top, right, bottom, 0.0f, 1.0f, 0.0f, 0.5f, alpha << 24 | 0x00FFFFFFu);
   const SToolButton& b = ToolButton(m_hovered);
-  const float hl = float(m_cx + b.from), hr = float(m_cx + b.to);
+  const float hl = float(m_cx + Scaled(b.from)), hr = float(m_cx + Scaled(b.to));
   // The highlight samples the same columns of the highlighted half of the texture.
-  SetQuad(m_highlight, hl, top, hr, bottom, (hl - left) / float(TOOLBAR_WIDTH), (hr - left) / float(TOOLBAR_WIDTH),
-          0.5f, 1.0f, 0xFFFFFFFFu);
+  const float width = right - left;
+  SetQuad(m_highlight, hl, top, hr, bottom, (hl - left) / width, (hr - left) / width, 0.5f, 1.0f, 0xFFFFFFFFu);
 }
 
 GfxResult DrawToolBar(IGfxDevice* device, const CToolBar& bar, IGfxTexture* texture, RunMode mode)

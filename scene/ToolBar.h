@@ -7,7 +7,11 @@
 // buttons belongs to the left one):
 //   1 hand -94..-50, 2 feed -50..-2, 3 settings -2..50, 4 exit 50..100;
 //   5 the rest of cx +- 108, cy +- 32 (drag the bar).
+// These sizes are pixels at 96 DPI; on a finer screen (SetDpi) the bar, its buttons and its margins
+// grow with the resolution, so the bar keeps its size on the screen and under the finger.
 #include <cstdint>
+
+#include "platform/DpiScale.h"
 
 #include "settings/RunMode.h"
 #include "platform/gfx/Gfx.h"
@@ -40,6 +44,10 @@ const SToolButton& ToolButton(int item);
 class CToolBar {
  public:
   CToolBar();
+
+  // The screen's resolution (96 unless set); takes effect from the next Show.
+  void SetDpi(int dpi) { m_dpi = dpi; }
+  int Dpi() const { return m_dpi; }
 
   bool Visible() const { return m_fade > 0.0f; }
   float Fade() const { return m_fade; }
@@ -80,7 +88,9 @@ class CToolBar {
   void Place(int x, int y, int width, int height);
   void Hover(int item);
   void UpdateQuads();
+  int Scaled(int pixels) const { return ScaleForDpi(pixels, m_dpi); }
 
+  int m_dpi = kDefaultDpi;
   float m_fade = 0.0f;
   int m_cx = 0, m_cy = 0;
   int m_hovered = TOOLITEM_NONE;

@@ -11,11 +11,12 @@ SFontDesc AquariumTextFont(int32_t pixelsPerInchY) {
   return d;
 }
 
-GfxResult BuildStatusText(CTextSprite& sprite, IGfxDevice* device, IRasterFont* font) {
+GfxResult BuildStatusText(CTextSprite& sprite, IGfxDevice* device, IRasterFont* font, int32_t pixelsPerInchY) {
   sprite.SetColor(0xFFFFFF00u);
   sprite.SetShadow(true, 0xFF000000u);
   sprite.SetShadowOffset(1, 1);
-  sprite.SetPenPosition(4, 2);
+  // The corner's distance grows with the font on a finer screen.
+  sprite.SetPenPosition(float(ScaleForDpi(4, pixelsPerInchY)), float(ScaleForDpi(2, pixelsPerInchY)));
   GfxResult r = sprite.Build(device, kStatusGlyphSet, sizeof kStatusGlyphSet - 1, font, font);
   if (GfxFailed(r)) return r;
   r = sprite.Prepare("Lumareef", 8);

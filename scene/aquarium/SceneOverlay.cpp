@@ -39,7 +39,7 @@ GfxResult CSceneOverlay::Load(IGfxDevice* device, CVmfPackage& system, CTextureM
   std::unique_ptr<IRasterFont> font = m_rasterizer.OpenFont(AquariumTextFont(m_rasterizer.PixelsPerInchY()));
   if (!font)
     return GFX_E_FAIL;
-  GfxResult hr = BuildStatusText(m_status, device, font.get());
+  GfxResult hr = BuildStatusText(m_status, device, font.get(), m_rasterizer.PixelsPerInchY());
   if (GfxFailed(hr))
     return hr;
   m_statusText = "Lumareef";
@@ -75,7 +75,7 @@ GfxResult CSceneOverlay::Restore(uint32_t width, uint32_t height, bool fullScree
   hr = m_help.RestoreDeviceObjects();
   if (GfxFailed(hr))
     return hr;
-  hr = PlaceHelpSprite(m_help, m_status, m_helpText, int(width), int(height));
+  hr = PlaceHelpSprite(m_help, m_status, m_helpText, int(width), int(height), m_rasterizer.PixelsPerInchY());
   if (GfxFailed(hr))
     return hr;
   if (fullScreen != m_sheetFullScreen) {

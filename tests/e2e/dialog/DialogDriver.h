@@ -5,6 +5,10 @@
 #include "Harness.h"
 #include "scene/SceneProbe.h"
 
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace dialog_e2e {
@@ -73,17 +77,6 @@ inline bool Settle(HWND dialog, long long frames = 2)
   return start >= 0 && WaitUntil([&] { return FramesPresented(dialog) >= start + frames; }, kReactTimeout);
 }
 
-// The visible settings page holding `controlId` (the pages are dialogs inside the sheet window).
-inline HWND VisiblePageWith(HWND dialog, int controlId)
-{
-  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
-  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
-       page = FindWindowExA(sheet, page, "#32770", nullptr))
-    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
-      return page;
-  return nullptr;
-}
-
 inline bool PostClick(HWND window, int x, int y)
 {
   return e2e::Post(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
@@ -127,5 +120,79 @@ inline bool CaptureControl(HWND dialog, int id, e2e::CImage* image)
 {
   return CaptureWithin(dialog, GetDlgItem(dialog, id), image);
 }
+
+// A tab's rectangle: TCM_GETITEMRECT's pointer is not marshalled, so the RECT goes through memory of
+// the tab control's process.
+inline bool TabItemRect(HWND tabs, int index, RECT* rect)
+{
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, e2e::WindowProcessId(tabs));
+  if (!process)
+    return false;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof *rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  SIZE_T done = 0;
+  const bool ok = remote && SendOrMinus(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote)) > 0 &&
+                  ReadProcessMemory(process, remote, rect, sizeof *rect, &done) && done == sizeof *rect;
+  if (remote)
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return ok;
+}
+
+// The visible page holding `controlId` (the pages are dialogs inside the sheet window).
+inline HWND VisiblePageWith(HWND dialog, int controlId)
+{
+  HWND sheet = FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr);
+  for (HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr); page;
+       page = FindWindowExA(sheet, page, "#32770", nullptr))
+    if (IsWindowVisible(page) && GetDlgItem(page, controlId))
+      return page;
+  return nullptr;
+}
+
+// Clicks the tab and waits for its page, found by one of its controls.
+inline HWND ShowPageWith(HWND dialog, int tab, int marker)
+{
+  HWND tabs = FindWindowExA(FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr), nullptr, WC_TABCONTROLA, nullptr);
+  RECT r = {};
+  if (!tabs || !TabItemRect(tabs, tab, &r))
+    return nullptr;
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  if (!e2e::Post(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at) || !e2e::Post(tabs, WM_LBUTTONUP, 0, at))
+    return nullptr;
+  HWND page = nullptr;
+  WaitUntil([&] { return (page = VisiblePageWith(dialog, marker)) != nullptr; }, kReactTimeout);
+  return page;
+}
+
+// A test that starts the settings dialog from empty settings ("-c Launch") and waits for its first
+// preview frame; afterwards "Exit" ends it, and its process must end with 0.
+class CSettingsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    e2e::CloseAllWindows(nullptr, kSettingsTitle, 10000);
+    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
+    m_id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
+    ASSERT_NE(m_id, 0u);
+    m_dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, m_id);
+    ASSERT_NE(m_dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(m_dialog) > 0; }, kStartTimeout));
+  }
+
+  void TearDown() override
+  {
+    if (!m_dialog)
+      return;
+    EXPECT_TRUE(e2e::Post(GetDlgItem(m_dialog, kExitButton), BM_CLICK));
+    DWORD code = 1;
+    EXPECT_TRUE(m_processes.WaitForExit(m_id, kStartTimeout, &code));
+    EXPECT_EQ(code, 0u);
+  }
+
+  static constexpr int kExitButton = 1015;
+  e2e::CProcesses m_processes;
+  DWORD m_id = 0;
+  HWND m_dialog = nullptr;
+};
 
 }  // namespace dialog_e2e

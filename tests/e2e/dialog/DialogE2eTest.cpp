@@ -106,15 +106,6 @@ private:
   size_t m_size;
 };
 
-// A tab's rectangle: the tab control's messages carry their pointers unmarshalled, so the RECT is
-// written into memory of the control's process.
-bool TabItemRect(HWND tabs, int index, RECT* rect)
-{
-  CRemoteBlock block(tabs, sizeof(RECT));
-  return block.Valid() && SendOrMinus(tabs, TCM_GETITEMRECT, index, block.At()) > 0 &&
-         block.Read(0, rect, sizeof *rect);
-}
-
 // A list box row's rectangle: LB_GETITEMRECT is one of the system's own control messages, which are
 // marshalled across processes like WM_GETTEXT.
 bool ListRowRect(HWND list, int row, RECT* rect)
@@ -146,7 +137,6 @@ HWND Tabs(HWND dialog)
 {
   return FindWindowExA(Sheet(dialog), nullptr, WC_TABCONTROLA, nullptr);
 }
-
 
 // Clicks the tab and waits for its page; returns the page, or for the pages that have no controls yet
 // (Music, About) the tab control once that tab is selected; nullptr when the click had no effect.

@@ -21,42 +21,9 @@ using namespace dialog_e2e;
 
 const char* const kKeyTableTitle = "Accelerator Table";
 
-enum : int { kExit = 1015, kHideCursor = 1040, kKeyTableButton = 1121, kKeyList = 1122, kClose = 1109,
+enum : int { kHideCursor = 1040, kKeyTableButton = 1121, kKeyList = 1122, kClose = 1109,
              kCreditsSeparator = 1125, kCredits = 1126 };
 enum ETab { kControlTab = 3, kAboutTab = 5 };
-
-// A tab's rectangle: TCM_GETITEMRECT's pointer is not marshalled, so the RECT goes through memory of
-// the tab control's process.
-bool TabItemRect(HWND tabs, int index, RECT* rect)
-{
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, e2e::WindowProcessId(tabs));
-  if (!process)
-    return false;
-  void* remote = VirtualAllocEx(process, nullptr, sizeof *rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  SIZE_T done = 0;
-  const bool ok = remote && SendOrMinus(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote)) > 0 &&
-                  ReadProcessMemory(process, remote, rect, sizeof *rect, &done) && done == sizeof *rect;
-  if (remote)
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  CloseHandle(process);
-  return ok;
-}
-
-
-// Clicks the tab and waits for its page, found by one of its controls.
-HWND ShowPage(HWND dialog, ETab tab, int marker)
-{
-  HWND tabs = FindWindowExA(FindWindowExA(dialog, nullptr, "LumaSetupSheet", nullptr), nullptr, WC_TABCONTROLA, nullptr);
-  RECT r = {};
-  if (!tabs || !TabItemRect(tabs, tab, &r))
-    return nullptr;
-  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  if (!e2e::Post(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at) || !e2e::Post(tabs, WM_LBUTTONUP, 0, at))
-    return nullptr;
-  HWND page = nullptr;
-  WaitUntil([&] { return (page = VisiblePageWith(dialog, marker)) != nullptr; }, kReactTimeout);
-  return page;
-}
 
 // LB_GETTEXT is marshalled across processes, but Wine hands the text over as UTF-16 whichever
 // version was asked for: read it as such (the key lines are plain ASCII).
@@ -80,44 +47,18 @@ uint32_t SystemColour(int index)
   return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
 }
 
-class KeyTableE2e : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    e2e::CloseAllWindows(nullptr, kSettingsTitle, 10000);
-    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
-    m_id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
-    ASSERT_NE(m_id, 0u);
-    m_dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, m_id);
-    ASSERT_NE(m_dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(m_dialog) > 0; }, kStartTimeout));
-  }
-
-  void TearDown() override
-  {
-    if (!m_dialog)
-      return;
-    EXPECT_TRUE(e2e::Post(GetDlgItem(m_dialog, kExit), BM_CLICK));
-    DWORD code = 1;
-    EXPECT_TRUE(m_processes.WaitForExit(m_id, kStartTimeout, &code));
-    EXPECT_EQ(code, 0u);
-  }
-
-  e2e::CProcesses m_processes;
-  DWORD m_id = 0;
-  HWND m_dialog = nullptr;
-};
+using KeyTableE2e = CSettingsDialogTest;
 
 TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
 {
-  HWND page = ShowPage(m_dialog, kControlTab, kHideCursor);
+  HWND page = ShowPageWith(m_dialog, kControlTab, kHideCursor);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(e2e::Post(GetDlgItem(page, kKeyTableButton), BM_CLICK));
   HWND keys = e2e::WaitForWindow("#32770", kKeyTableTitle, kReactTimeout, m_id);
   ASSERT_NE(keys, nullptr) << "no key table";
-  EXPECT_EQ(GetWindow(keys, GW_OWNER), m_dialog);
-  // The window exists, hidden, before its controls are placed; it shows once they are.
+  // The window is found as soon as it exists; it shows once its controls are made and placed.
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(keys) != FALSE; }, kReactTimeout));
+  EXPECT_EQ(GetWindow(keys, GW_OWNER), m_dialog);
 
   RECT client = {};
   GetClientRect(keys, &client);
@@ -143,7 +84,6 @@ TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
 
   // The first row as drawn: the key box on the highlight-text colour, the description on the face,
   // the shadow line along the bottom (probed near the row's top and bottom, clear of the text).
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(keys) != FALSE; }, kReactTimeout));
   e2e::CImage row;
   POINT origin = {0, 0};  // of the list's client area, inside its border
   MapWindowPoints(list, keys, &origin, 1);
@@ -162,7 +102,7 @@ TEST_F(KeyTableE2e, ControlPageOpensTheKeyTableWithEveryKeyAndCloseEndsIt)
 
 TEST_F(KeyTableE2e, AboutPageScrollsTheCreditsWhileShown)
 {
-  HWND page = ShowPage(m_dialog, kAboutTab, kCredits);
+  HWND page = ShowPageWith(m_dialog, kAboutTab, kCredits);
   ASSERT_NE(page, nullptr);
   HWND panel = GetDlgItem(page, kCredits);
   const RECT panelRect = RectIn(page, panel);

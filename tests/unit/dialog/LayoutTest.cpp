@@ -146,6 +146,143 @@ TEST(DialogLayoutTest, PageLayouts)
       EXPECT_FALSE(Overlap(control[i].rect, control[j].rect)) << control[i].id << " and " << control[j].id;
 }
 
+// The resolutions the dialog is drawn for: 100 %, 125 %, 150 % and 200 %.
+constexpr int kDpis[] = {96, 120, 144, 192};
+
+bool Inside(const SRect& inner, const SRect& outer)
+{
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Within a pixel of the exact product: catches a wrong factor (points instead of pixels, say).
+void ExpectProportional(const SRect& scaled, const SRect& written, int dpi, int id)
+{
+  EXPECT_NEAR(scaled.x, written.x * dpi / 96.0, 0.5) << id << " at " << dpi;
+  EXPECT_NEAR(scaled.y, written.y * dpi / 96.0, 0.5) << id << " at " << dpi;
+  EXPECT_NEAR(scaled.width, written.width * dpi / 96.0, 1.0) << id << " at " << dpi;
+  EXPECT_NEAR(scaled.height, written.height * dpi / 96.0, 1.0) << id << " at " << dpi;
+}
+
+TEST(DialogDpiTest, ClientAreaAndSmallScreenScale)
+{
+  const struct {
+    int screenHeight, dpi;
+    bool small;
+    int clientWidth, clientHeight;
+  } cases[] = {
+      {600, 96, true, 632, 554},   {601, 96, false, 632, 584},   {750, 120, true, 790, 693},
+      {751, 120, false, 790, 730}, {900, 144, true, 948, 831},   {901, 144, false, 948, 876},
+      {1080, 144, false, 948, 876}, {1200, 192, true, 1264, 1108}, {1440, 192, false, 1264, 1168},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsSmallScreen(c.screenHeight, c.dpi), c.small) << c.screenHeight << " at " << c.dpi;
+    EXPECT_EQ(DialogClientWidth(c.dpi), c.clientWidth) << c.dpi;
+    EXPECT_EQ(DialogClientHeight(c.screenHeight, c.dpi), c.clientHeight) << c.screenHeight << " at " << c.dpi;
+  }
+  // The caption above a small screen grows with the frame.
+  EXPECT_EQ(DialogWindowPosition(1200, 900, 960, 870, 144).y, -9);
+  EXPECT_EQ(DialogWindowPosition(1200, 901, 960, 871, 144).y, 15);
+}
+
+TEST(DialogDpiTest, FrameAtEachResolution)
+{
+  for (int dpi : kDpis) {
+    for (int screenHeight : {ScaleForDpi(600, dpi), ScaleForDpi(768, dpi)}) {
+      const SRect client = {0, 0, DialogClientWidth(dpi), DialogClientHeight(screenHeight, dpi)};
+      std::vector<std::pair<SRect, SRect>> placed;  // scaled, written
+      for (int id : DialogControlIds()) {
+        SRect written, scaled;
+        ASSERT_TRUE(DialogControlRect(id, IsSmallScreen(screenHeight, dpi) ? 600 : 768, &written));
+        ASSERT_TRUE(DialogControlRect(id, screenHeight, &scaled, dpi));
+        if (dpi == 96) {
+          EXPECT_TRUE(scaled == written) << id;
+        }
+        ExpectProportional(scaled, written, dpi, id);
+        if (id == 1) {
+          EXPECT_GE(scaled.x, client.width);  // the hidden OK button stays outside
+          continue;
+        }
+        EXPECT_TRUE(Inside(scaled, client)) << id << " at " << dpi << " on " << screenHeight;
+        for (const auto& [otherScaled, otherWritten] : placed) {
+          if (!Overlap(written, otherWritten)) {
+            EXPECT_FALSE(Overlap(scaled, otherScaled)) << id << " at " << dpi << " on " << screenHeight;
+          }
+        }
+        placed.push_back({scaled, written});
+      }
+    }
+  }
+}
+
+// Every placed control of every page, as the page places it: inside the page (a control that runs past
+// the page's right edge at 96 DPI keeps at least its left, top and bottom edges inside), and apart from
+// every neighbour it was apart from at 96 DPI. A drop-down list counts with its closed height.
+TEST(DialogDpiTest, PagesAtEachResolution)
+{
+  for (ESetupPage page : {ESetupPage::Light, ESetupPage::Tank, ESetupPage::Control, ESetupPage::Hardware}) {
+    for (int dpi : kDpis) {
+      const SRect area = ScaledRect(PageClientRect(), dpi);
+      std::vector<std::pair<SRect, SRect>> placed;
+      for (const SPlacedControl& c : PageLayout(page)) {
+        SRect written = c.rect;
+        if (IsDropDownList(c.id))
+          written.height = kClosedComboHeight;
+        const SRect scaled = ScaledRect(written, dpi);
+        if (dpi == 96) {
+          EXPECT_TRUE(scaled == written) << c.id;
+        }
+        ExpectProportional(scaled, written, dpi, c.id);
+        if (Inside(written, PageClientRect())) {
+          EXPECT_TRUE(Inside(scaled, area)) << c.id << " at " << dpi;
+        } else {
+          const SRect leftPart = {written.x, written.y, PageClientRect().width - written.x, written.height};
+          EXPECT_TRUE(Inside(leftPart, PageClientRect())) << c.id << " runs out of the page at 96 DPI";
+          EXPECT_TRUE(Inside({scaled.x, scaled.y, area.width - scaled.x, scaled.height}, area)) << c.id << " at " << dpi;
+        }
+        for (const auto& [otherScaled, otherWritten] : placed) {
+          if (!Overlap(written, otherWritten)) {
+            EXPECT_FALSE(Overlap(scaled, otherScaled)) << c.id << " at " << dpi;
+          }
+        }
+        placed.push_back({scaled, written});
+      }
+    }
+  }
+}
+
+// The only controls that run past a page's right edge are three wide check boxes, by a few pixels of
+// empty box: anything new placed there would be cut off.
+TEST(DialogDpiTest, OnlyThreeCheckBoxesRunPastThePage)
+{
+  std::vector<int> past;
+  for (ESetupPage page : {ESetupPage::Light, ESetupPage::Tank, ESetupPage::Control, ESetupPage::Hardware}) {
+    for (const SPlacedControl& c : PageLayout(page)) {
+      const int right = c.rect.x + c.rect.width;
+      if (right > PageClientRect().width) {
+        past.push_back(c.id);
+        EXPECT_LE(right - PageClientRect().width, 8) << c.id;
+      }
+    }
+  }
+  EXPECT_EQ(past, (std::vector<int>{1103, 1025, 1026}));
+}
+
+TEST(DialogDpiTest, ScaledRectKeepsNeighboursApart)
+{
+  // Rectangles side by side at every offset: touching stays touching, never overlapping, and a
+  // one-pixel gap never closes.
+  for (int dpi : kDpis) {
+    for (int x = 0; x < 50; ++x) {
+      const SRect a = ScaledRect({x, x, 7, 5}, dpi), touching = ScaledRect({x + 7, x + 5, 9, 3}, dpi);
+      const SRect apart = ScaledRect({x + 8, x, 9, 3}, dpi);
+      EXPECT_EQ(a.x + a.width, touching.x) << x << " at " << dpi;
+      EXPECT_EQ(a.y + a.height, touching.y) << x << " at " << dpi;
+      EXPECT_LT(a.x + a.width, apart.x) << x << " at " << dpi;
+    }
+  }
+}
+
 TEST(DialogTextsTest, ValueTexts)
 {
   EXPECT_EQ(TotalsText(0), " Fish: 0 (Max 15) ");

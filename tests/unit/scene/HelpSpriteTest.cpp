@@ -66,4 +66,33 @@ TEST_F(HelpSpriteTest, TooSmallForTheTextContinuesInColumns)
   EXPECT_GT(help.Width(), 320.0f);
 }
 
+// The left edge of the k-th character laid out on the first page.
+float CharacterLeft(const CTextSprite& sprite, size_t k)
+{
+  const auto& vertices = sprite.Layout().pages.at(0);
+  float left = 1e9f;
+  for (size_t i = k * kVerticesPerCharacter; i < (k + 1) * kVerticesPerCharacter && i < vertices.size(); ++i)
+    left = std::min(left, vertices[i].x);
+  return left;
+}
+
+// On a finer screen the pen's distance from the edge, the tab column and the margins grow with the
+// resolution: the description after "=" starts the scaled column's distance from the key.
+TEST_F(HelpSpriteTest, TabColumnAndPenFollowTheResolution)
+{
+  for (int dpi : {96, 120, 144, 192}) {
+    auto device = MakeRecordingDevice(1920, 1200);
+    CTextSprite status(rasterizer), help(rasterizer);
+    ASSERT_EQ(BuildStatusText(status, device.Get(), font.get(), dpi), GFX_OK);
+    EXPECT_EQ(status.PenX(), float(ScaleForDpi(4, dpi))) << dpi;
+    EXPECT_EQ(status.PenY(), float(ScaleForDpi(2, dpi))) << dpi;
+    const std::string text = HelpTextFor(Windowed);
+    ASSERT_EQ(BuildHelpText(help, device.Get(), font.get(), text.data(), text.size()), GFX_OK);
+    ASSERT_EQ(PlaceHelpSprite(help, status, text, 1920, 1200, dpi), GFX_OK);
+    // " [F1]           = Help ": "[" is the first character drawn, "H" the fifth; both follow a space.
+    EXPECT_EQ(CharacterLeft(help, 4) - CharacterLeft(help, 0), float(ScaleForDpi(120, dpi) - ScaleForDpi(4, dpi)))
+        << dpi;
+  }
+}
+
 }  // namespace

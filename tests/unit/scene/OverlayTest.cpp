@@ -56,6 +56,40 @@ TEST(ToolBar, HitTest)
     EXPECT_EQ(bar.HitTest(400 + c.dx, 300 + c.dy), c.item) << c.dx << "," << c.dy;
 }
 
+// On a finer screen the bar, its buttons, its hit area and its margins grow with the resolution; the
+// highlight still samples the same columns of the texture.
+TEST(ToolBar, ScalesWithTheResolution)
+{
+  CToolBar bar;
+  bar.SetDpi(144);
+  bar.Show(10, 10, 1920, 1080);
+  EXPECT_EQ(bar.CentreX(), 171);  // 114 x 1.5
+  EXPECT_EQ(bar.CentreY(), 48);   // 32 x 1.5
+  bar.Show(960, 540, 1920, 1080);
+  struct Case {
+    int dx, dy, item;
+  } cases[] = {
+      {-141, 30, TOOLITEM_HAND}, {-75, 0, TOOLITEM_HAND},   {-74, 0, TOOLITEM_FEED},  {-3, -30, TOOLITEM_FEED},
+      {75, 0, TOOLITEM_SETTINGS}, {76, 0, TOOLITEM_EXIT},   {150, 0, TOOLITEM_EXIT},  {151, 0, TOOLITEM_BAR},
+      {-142, 0, TOOLITEM_BAR},   {0, 31, TOOLITEM_BAR},     {162, 48, TOOLITEM_BAR},  {163, 0, TOOLITEM_NONE},
+      {0, 49, TOOLITEM_NONE},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bar.HitTest(960 + c.dx, 540 + c.dy), c.item) << c.dx << "," << c.dy;
+  const SScreenVertex* q = bar.BarQuad();
+  EXPECT_EQ(q[0].x, 960.0f - 192);
+  EXPECT_EQ(q[3].x, 960.0f + 192);
+  EXPECT_EQ(q[0].y, 540.0f + 48);
+  EXPECT_EQ(q[1].y, 540.0f - 48);
+  bar.OnMouseMove(960 + 100, 540, 1920, 1080);
+  ASSERT_EQ(bar.Hovered(), TOOLITEM_EXIT);
+  const SScreenVertex* h = bar.HighlightQuad();
+  EXPECT_EQ(h[0].x, 960.0f + 75);
+  EXPECT_EQ(h[3].x, 960.0f + 150);
+  EXPECT_FLOAT_EQ(h[0].u, (50.0f + 128.0f) / 256.0f);
+  EXPECT_FLOAT_EQ(h[3].u, (100.0f + 128.0f) / 256.0f);
+}
+
 TEST(ToolBar, QuadsAndHighlight)
 {
   CToolBar bar;
