@@ -215,7 +215,7 @@ GfxResult CAquariumApp::LoadDeviceResources() {
       m_settings.screenWidth = uint16_t(mode.width);
       m_settings.screenHeight = uint16_t(mode.height);
     } else if (!(m_savedStyle & WS_CHILD)) {
-      SetWindowPos(m_window, m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+      SetWindowPos(m_window, m_settings.topmost || Spanning() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
@@ -238,6 +238,13 @@ GfxResult CAquariumApp::LoadDeviceResources() {
 }
 
 void CAquariumApp::BackBufferSize(uint32_t* width, uint32_t* height) const {
+  if (Spanning()) {
+    // The scene's own shape is the primary monitor's; the other views are fitted as they are drawn.
+    const SPixelRect& primary = Span().views.front().area;
+    *width = uint32_t(primary.Width());
+    *height = uint32_t(primary.Height());
+    return;
+  }
   SGfxViewport viewport{};
   Device()->GetViewport(&viewport);
   *width = viewport.Width;
@@ -280,11 +287,41 @@ void CAquariumApp::StepScene() {
 // Slot 13.
 void CAquariumApp::RenderScene() {
   const float frameTime = float(m_timer.FrameDelta());
-  if (!m_scene->Draw(m_controller && m_controller->WireFrame())) return;
+  const bool wireFrame = m_controller && m_controller->WireFrame();
+  if (Spanning()) {
+    RenderOtherMonitors(wireFrame);
+    m_scene->FitView(m_scene->Tank().Width(), m_scene->Tank().Height());
+    ViewportAtCorner(Span().views.front());
+  }
+  if (!m_scene->Draw(wireFrame)) return;
   if (m_controller) m_scene->DrawOverlay(*m_controller, frameTime);
   Device()->EndScene();
+  if (Spanning()) PresentView(Span().views.front());
   // The value message counts down; the status line follows the frame rate once a second.
   if (m_controller) m_controller->AfterFrame(frameTime, m_timer.JustComputedRate());
+}
+
+// Every monitor but the primary, one after the other in the back buffer's top left corner: its own
+// camera fit, the same tank, no overlay; black when only the primary shows the aquarium.
+void CAquariumApp::RenderOtherMonitors(bool wireFrame) {
+  IGfxDevice* device = Device();
+  const std::vector<SMonitorView>& views = Span().views;
+  for (size_t i = 1; i < views.size(); ++i) {
+    const SMonitorView& view = views[i];
+    ViewportAtCorner(view);
+    if (view.drawn) {
+      m_scene->FitView(uint32_t(view.area.Width()), uint32_t(view.area.Height()));
+      if (m_scene->Draw(wireFrame)) device->EndScene();
+    } else {
+      device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    }
+    PresentView(view);
+  }
+}
+
+void CAquariumApp::ViewportAtCorner(const SMonitorView& view) {
+  const SGfxViewport viewport = {0, 0, uint32_t(view.area.Width()), uint32_t(view.area.Height()), 0.0f, 1.0f};
+  Device()->SetViewport(&viewport);
 }
 
 // Slot 14: the accelerator table's commands (the tool bar's buttons go the same way).
@@ -472,7 +509,9 @@ void CAquariumApp::ToggleFullScreen() {
 
 bool CAquariumApp::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_controller || m_run.mode == Preview) return false;
-  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  // Over several monitors the tool bar and the tank's clicks are the primary monitor's.
+  const SPixelRect origin = Spanning() ? Span().views.front().area : SPixelRect{};
+  const int x = GET_X_LPARAM(lParam) - origin.left, y = GET_Y_LPARAM(lParam) - origin.top;
   switch (message) {
     case WM_MOUSEMOVE:
       // With "exit on mouse move" the screen saver's moves are the exit rule's alone.

@@ -60,11 +60,23 @@ GfxResult CBackgroundLight::Apply(const SLightFrame& frame)
   const SGfxColorValue c{frame.light.r, frame.light.g, frame.light.b, 1.0f};
   m_light.Diffuse = c;
   m_light.Ambient = c;
+  m_top = frame.top;
+  m_bottom = frame.bottom;
   BackgroundQuad(m_width, m_split, frame.top, frame.bottom, m_vertices);
   if (!m_device)
     return GFX_E_INVALIDCALL;
   m_device->SetLight(0, &m_light);
   m_device->SetRenderState(GFX_RS_AMBIENT, frame.ambient);
+  return Refill();
+}
+
+GfxResult CBackgroundLight::Reshape(float width, float split)
+{
+  if (width == m_width && split == m_split)
+    return GFX_OK;
+  m_width = width;
+  m_split = split;
+  BackgroundQuad(m_width, m_split, m_top, m_bottom, m_vertices);
   return Refill();
 }
 
