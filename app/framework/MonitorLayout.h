@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/framework/MonitorChoice.h"
+#include "settings/MonitorChoice.h"
 
 // A rectangle in pixels, right and bottom exclusive (as the system reports monitors).
 struct SPixelRect {

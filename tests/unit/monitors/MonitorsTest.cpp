@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/framework/MonitorChoice.h"
+#include "settings/MonitorChoice.h"
 #include "app/framework/MonitorLayout.h"
 #include "settings/RegistryKey.h"
 #include "settings/RegistryStore.h"

@@ -1,4 +1,4 @@
-#include "app/framework/MonitorChoice.h"
+#include "settings/MonitorChoice.h"
 
 #include "settings/RegistryKey.h"
 
