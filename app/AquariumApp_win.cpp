@@ -288,39 +288,50 @@ void CAquariumApp::StepScene() {
 void CAquariumApp::RenderScene() {
   const float frameTime = float(m_timer.FrameDelta());
   const bool wireFrame = m_controller && m_controller->WireFrame();
+  const bool viewByView = PresentsViewByView(Span());
   if (Spanning()) {
-    RenderOtherMonitors(wireFrame);
-    m_scene->FitView(m_scene->Tank().Width(), m_scene->Tank().Height());
-    ViewportAtCorner(Span().views.front());
+    RenderOtherMonitors(wireFrame, viewByView);
+    // The primary starts the back buffer either way (see PresentsViewByView).
+    m_scene->FitView(m_scene->Tank().Width(), m_scene->Tank().Height(), 0, 0);
+    SetViewViewport(Span().views.front(), viewByView);
   }
   if (!m_scene->Draw(wireFrame)) return;
   if (m_controller) m_scene->DrawOverlay(*m_controller, frameTime);
   Device()->EndScene();
-  if (Spanning()) PresentView(Span().views.front());
+  if (viewByView) PresentView(Span().views.front());
   // The value message counts down; the status line follows the frame rate once a second.
   if (m_controller) m_controller->AfterFrame(frameTime, m_timer.JustComputedRate());
 }
 
-// Every monitor but the primary, one after the other in the back buffer's top left corner: its own
-// camera fit, the same tank, no overlay; black when only the primary shows the aquarium.
-void CAquariumApp::RenderOtherMonitors(bool wireFrame) {
+// Every monitor but the primary: its own camera fit, the same tank, no overlay; black when only the
+// primary shows the aquarium. At its place in the back buffer, or view by view in its corner, each
+// shown at once.
+void CAquariumApp::RenderOtherMonitors(bool wireFrame, bool viewByView) {
   IGfxDevice* device = Device();
+  if (!viewByView) {
+    // What lies outside every monitor stays black too.
+    const SMonitorView whole = {{0, 0, Span().window.Width(), Span().window.Height()}, false, false};
+    SetViewViewport(whole, false);
+    device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  }
   const std::vector<SMonitorView>& views = Span().views;
   for (size_t i = 1; i < views.size(); ++i) {
     const SMonitorView& view = views[i];
-    ViewportAtCorner(view);
+    SetViewViewport(view, viewByView);
     if (view.drawn) {
-      m_scene->FitView(uint32_t(view.area.Width()), uint32_t(view.area.Height()));
+      const int32_t x = viewByView ? 0 : view.area.left, y = viewByView ? 0 : view.area.top;
+      m_scene->FitView(uint32_t(view.area.Width()), uint32_t(view.area.Height()), x, y);
       if (m_scene->Draw(wireFrame)) device->EndScene();
-    } else {
+    } else if (viewByView) {
       device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     }
-    PresentView(view);
+    if (viewByView) PresentView(view);
   }
 }
 
-void CAquariumApp::ViewportAtCorner(const SMonitorView& view) {
-  const SGfxViewport viewport = {0, 0, uint32_t(view.area.Width()), uint32_t(view.area.Height()), 0.0f, 1.0f};
+void CAquariumApp::SetViewViewport(const SMonitorView& view, bool viewByView) {
+  const uint32_t x = viewByView ? 0 : uint32_t(view.area.left), y = viewByView ? 0 : uint32_t(view.area.top);
+  const SGfxViewport viewport = {x, y, uint32_t(view.area.Width()), uint32_t(view.area.Height()), 0.0f, 1.0f};
   Device()->SetViewport(&viewport);
 }
 

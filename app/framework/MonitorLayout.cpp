@@ -101,6 +101,14 @@ SMonitorLayout LayoutMonitorViews(const std::vector<SMonitorInfo>& monitors, EMo
   return layout;
 }
 
+bool PresentsViewByView(const SMonitorLayout& layout)
+{
+  if (!LayoutSpans(layout))
+    return false;
+  const SPixelRect& primary = layout.views.front().area;
+  return primary.left != 0 || primary.top != 0;
+}
+
 SPixelRect ViewExtent(const SMonitorLayout& layout)
 {
   SPixelRect extent;

@@ -46,8 +46,12 @@ SMonitorLayout LayoutMonitorViews(const std::vector<SMonitorInfo>& monitors, EMo
 // Whether the saver should span: more than one view, i.e. more than one monitor with an area.
 inline bool LayoutSpans(const SMonitorLayout& layout) { return layout.views.size() > 1; }
 
-// The largest width and the largest height of the views: the back buffer every view is drawn into in
-// turn (from its top left corner) before its part is shown on its monitor.
+// How the views reach their monitors. Usually the window's back buffer holds every view at its own
+// place and is shown once per frame. The tool bar and the texts are drawn in screen pixels from the
+// back buffer's corner, though, so when the primary monitor does not start there (a monitor left of or
+// above it) each view is drawn in turn into the back buffer's corner, ViewExtent big, and shown on its
+// monitor at once, which costs more: every show waits for the view to be finished.
+bool PresentsViewByView(const SMonitorLayout& layout);
 SPixelRect ViewExtent(const SMonitorLayout& layout);
 
 // A change of the displays while the saver runs (a monitor added, removed, moved or resized). The

@@ -43,7 +43,7 @@ class CVRApplication::CHost final : public IDeviceHost {
   }
   GfxWindow DeviceWindow() override { return m_app.m_window; }
   void GetClientSize(uint32_t* width, uint32_t* height) override {
-    if (m_app.Spanning()) {
+    if (PresentsViewByView(m_app.m_span)) {
       const SPixelRect extent = ViewExtent(m_app.m_span);
       *width = uint32_t(extent.Width());
       *height = uint32_t(extent.Height());
@@ -207,7 +207,7 @@ GfxResult CVRApplication::CreateWindowAndDevice(HINSTANCE instance) {
   if (referenceWarning != GFX_OK) ReportError(referenceWarning, ERRKIND_SWITCHED_TO_REF);
   m_layer = std::make_unique<CDeviceLayer>(*m_system, m_list, *m_host);
   m_layer->SetLockableBackBuffer(m_readBackFrames);
-  m_layer->SetPresentByRegion(Spanning());
+  m_layer->SetPresentByRegion(PresentsViewByView(m_span));
 
   r = InitScene();
   if (GfxFailed(r)) {
@@ -455,7 +455,7 @@ void CVRApplication::PresentView(const SMonitorView& view) {
 }
 
 void CVRApplication::PresentFrame() {
-  if (Spanning()) return;  // every view was shown as it was drawn
+  if (PresentsViewByView(m_span)) return;  // every view was shown as it was drawn
   if (!m_readBackFrames) {
     Device()->Present();
     return;

@@ -96,7 +96,8 @@ class CVRApplication {
   CDeviceLayer* Layer() const { return m_layer.get(); }
   CDeviceList& DeviceList() { return m_list; }
   // One window over several monitors (the screen saver with more than one): a windowed device whose
-  // back buffer holds one view at a time, from its top left corner, shown on its monitor by
+  // back buffer holds every view at its place, or, when the primary does not start the window
+  // (PresentsViewByView), one view at a time from its top left corner, shown on its monitor by
   // PresentView. Empty otherwise, and then nothing of it applies.
   bool Spanning() const { return LayoutSpans(m_span); }
   const SMonitorLayout& Span() const { return m_span; }
@@ -108,7 +109,8 @@ class CVRApplication {
   void PaintFrame();
   // Presents the frame drawn; with m_readBackFrames the program copies it into the window itself.
   void PresentFrame();
-  // Spanning: shows the view just drawn (the back buffer's top left, the view's size) on its monitor.
+  // Spanning view by view: shows the view just drawn (the back buffer's top left, the view's size) on
+  // its monitor.
   void PresentView(const SMonitorView& view);
   // The window's rectangles in screen coordinates, as they are now.
   void RememberWindowRects();

@@ -257,7 +257,7 @@ void CAquariumScene::Step(double now, float frameTime)
     m_background.Apply(m_tank.LightColours());
 }
 
-void CAquariumScene::FitView(uint32_t width, uint32_t height)
+void CAquariumScene::FitView(uint32_t width, uint32_t height, int32_t x, int32_t y)
 {
   IGfxDevice* d = m_device.Get();
   if (!d)
@@ -271,7 +271,7 @@ void CAquariumScene::FitView(uint32_t width, uint32_t height)
   const float split = own ? m_tank.BackgroundSplitHeight()
                           : BackgroundSplit(float(width), float(height), layout.set[TANKSET_SPLIT_RATIO], camera.wideScreen);
   if (m_background.Restored())
-    m_background.Reshape(float(width), split);
+    m_background.Reshape(float(width), split, float(x), float(y));
 }
 
 bool CAquariumScene::Draw(bool wireFrame)

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +32,57 @@ LRESULT FramesPresented(HWND window) {
   LRESULT answer = -1;
   if (!e2e::Send(window, message, 0, 0, 10000, &answer)) return -1;
   return answer;
+}
+
+// A whole file of the host's /proc (whose files report no size).
+std::string ProcFile(const std::string& path) {
+  std::string text;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (text.size() < (1u << 20) && ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+// User + system time in seconds of the newest Unix process of this session running the program (under
+// Wine the drawing runs in threads GetProcessTimes does not count); negative when none is found.
+double SaverProcessorSeconds() {
+  const std::string proc = e2e::ToWindowsPath("/proc/");
+  const std::string environment = ProcFile(proc + "self\\environ");
+  const size_t at = environment.find("WINEPREFIX=");
+  const std::string prefix = at == std::string::npos ? "" : environment.substr(at, environment.find('\0', at) - at);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((proc + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return -1;
+  double seconds = -1;
+  unsigned long long newest = 0;
+  do {
+    const std::string name = found.cFileName;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string folder = proc + name + "\\";
+    if (ProcFile(folder + "cmdline").find("Lumareef.scr") == std::string::npos) continue;
+    if (!prefix.empty() && ProcFile(folder + "environ").find(prefix) == std::string::npos) continue;
+    const std::string stat = ProcFile(folder + "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    // Fields 14 and 15 (utime, stime) and 22 (start time), counted after the command name.
+    unsigned long long field[23] = {};
+    const char* p = stat.c_str() + close + 2;
+    for (int i = 3; i <= 22 && *p; ++i) {
+      field[i] = std::strtoull(p, nullptr, 10);
+      while (*p && *p != ' ') ++p;
+      while (*p == ' ') ++p;
+    }
+    if (field[22] < newest) continue;
+    newest = field[22];
+    seconds = double(field[14] + field[15]) / 100;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return seconds;
 }
 
 // Waits until the saver has presented `frames` more frames than now; false after ms.
@@ -156,4 +211,42 @@ TEST_F(MonitorsE2e, PrimaryOnlyLeavesTheOtherBlackAndAKeyEnds) {
   EXPECT_EQ(exitCode, 0u);
 }
 
+// --measure N: the saver's processor time and frames over N seconds after a warm-up, for the cost of
+// drawing every monitor (scripts/monitors-cost.sh runs it with one monitor and with two).
+int Measure(DWORD seconds, bool primaryOnly) {
+  e2e::CloseAllWindows(kAquariumClass, nullptr, 10000);
+  e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey);
+  if (primaryOnly) e2e::WriteDword(HKEY_CURRENT_USER, kSettingsKey, "Monitors", 1);
+  e2e::CProcesses processes;
+  const DWORD id = processes.Start(e2e::ProgramFile(), "/s");
+  HWND window = id ? e2e::WaitForWindow(kAquariumClass, "Lumareef", 20000, id) : nullptr;
+  if (!window || !WaitForFrames(window, 10, 20000)) {
+    std::printf("the saver does not draw\n");
+    return 1;
+  }
+  Sleep(5000);
+  const LRESULT frames0 = FramesPresented(window);
+  const double cpu0 = SaverProcessorSeconds();
+  const DWORD wall0 = GetTickCount();
+  Sleep(seconds * 1000);
+  const LRESULT frames1 = FramesPresented(window);
+  const double cpu1 = SaverProcessorSeconds();
+  const double wall = double(GetTickCount() - wall0) / 1000.0;
+  const int monitors = GetSystemMetrics(SM_CMONITORS);
+  std::printf("monitors %d: %.1f frames/s, processor %.3f s/s, %.2f ms per frame\n", monitors,
+              double(frames1 - frames0) / wall, (cpu1 - cpu0) / wall,
+              frames1 > frames0 ? (cpu1 - cpu0) * 1000.0 / double(frames1 - frames0) : 0.0);
+  e2e::PostKey(window, VK_ESCAPE);
+  processes.WaitForExit(id, 15000);
+  return cpu0 < 0 ? 1 : 0;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  // --measure N [primary-only]
+  if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0)
+    return Measure(DWORD(std::atoi(argv[2])), argc > 3 && std::strcmp(argv[3], "primary-only") == 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -5,6 +5,10 @@
 # Everything it starts and makes is gone when it returns.
 set -u
 test_program=$1
+shift
+# LR_SCREEN and LR_FAKE_MONITORS may give another screen and other monitors (scripts/monitors-cost.sh).
+screen=${LR_SCREEN:-1440x600}
+monitors=${LR_FAKE_MONITORS:-0 0 800 600;800 0 640 480}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../../scripts/wine-env.sh"
 base_prefix=$WINEPREFIX
@@ -25,12 +29,12 @@ cp -a "$base_prefix" "$work/prefix" || exit 1
 n=120
 while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
 # Without RandR Wine's display driver asks Xinerama for the monitors.
-Xvfb :$n -screen 0 1440x600x24 -extension RANDR -nolisten tcp -ac >/dev/null 2>&1 &
+Xvfb :$n -screen 0 ${screen}x24 -extension RANDR -nolisten tcp -ac >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 [ -e /tmp/.X11-unix/X$n ] || { echo "Xvfb did not start" >&2; exit 1; }
 
 export DISPLAY=:$n WINEPREFIX=$work/prefix LD_LIBRARY_PATH=$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-export LR_FAKE_MONITORS="0 0 800 600;800 0 640 480"
+export LR_FAKE_MONITORS=$monitors
 "$LR_WINESERVER" -p </dev/null >/dev/null 2>&1
-"$LR_WINE" "$test_program" </dev/null
+"$LR_WINE" "$test_program" "$@" </dev/null

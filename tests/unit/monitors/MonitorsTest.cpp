@@ -183,6 +183,24 @@ TEST(MonitorLayout, ViewExtentIsTheLargestWidthAndHeight)
   EXPECT_EQ(ViewExtent(SMonitorLayout{}), (SPixelRect{0, 0, 0, 0}));
 }
 
+TEST(MonitorLayout, ViewByViewOnlyWhenThePrimaryDoesNotStartTheWindow)
+{
+  const struct {
+    const char* name;
+    std::vector<SMonitorInfo> monitors;
+    bool viewByView;
+  } cases[] = {
+      {"one monitor", {Monitor(0, 0, 800, 600, true)}, false},
+      {"second to the right", {Monitor(0, 0, 800, 600, true), Monitor(800, 0, 640, 480)}, false},
+      {"second below", {Monitor(0, 0, 800, 600, true), Monitor(0, 600, 640, 480)}, false},
+      {"second to the left", {Monitor(0, 0, 800, 600, true), Monitor(-640, 0, 640, 480)}, true},
+      {"second above", {Monitor(0, 0, 800, 600, true), Monitor(0, -480, 640, 480)}, true},
+      {"second higher on the right", {Monitor(0, 0, 800, 600, true), Monitor(800, -100, 640, 480)}, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PresentsViewByView(LayoutMonitorViews(c.monitors, MONITORS_ALL)), c.viewByView) << c.name;
+}
+
 TEST(MonitorLayout, DisplayChanges)
 {
   const SMonitorLayout one = LayoutMonitorViews({Monitor(0, 0, 800, 600, true)}, MONITORS_ALL);
