@@ -218,7 +218,7 @@ GfxResult CAquariumApp::LoadDeviceResources() {
       m_settings.screenWidth = uint16_t(mode.width);
       m_settings.screenHeight = uint16_t(mode.height);
     } else if (!(m_savedStyle & WS_CHILD)) {
-      SetWindowPos(m_window, m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+      SetWindowPos(m_window, m_settings.topmost || Spanning() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
@@ -241,6 +241,13 @@ GfxResult CAquariumApp::LoadDeviceResources() {
 }
 
 void CAquariumApp::BackBufferSize(uint32_t* width, uint32_t* height) const {
+  if (Spanning()) {
+    // The scene's own shape is the primary monitor's; the other views are fitted as they are drawn.
+    const SPixelRect& primary = Span().views.front().area;
+    *width = uint32_t(primary.Width());
+    *height = uint32_t(primary.Height());
+    return;
+  }
   SGfxViewport viewport{};
   Device()->GetViewport(&viewport);
   *width = viewport.Width;
@@ -283,11 +290,52 @@ void CAquariumApp::StepScene() {
 // Slot 13.
 void CAquariumApp::RenderScene() {
   const float frameTime = float(m_timer.FrameDelta());
-  if (!m_scene->Draw(m_controller && m_controller->WireFrame())) return;
+  const bool wireFrame = m_controller && m_controller->WireFrame();
+  const bool viewByView = PresentsViewByView(Span());
+  if (Spanning()) {
+    RenderOtherMonitors(wireFrame, viewByView);
+    // The primary starts the back buffer either way (see PresentsViewByView).
+    m_scene->FitView(m_scene->Tank().Width(), m_scene->Tank().Height(), 0, 0);
+    SetViewViewport(Span().views.front(), viewByView);
+  }
+  if (!m_scene->Draw(wireFrame)) return;
   if (m_controller) m_scene->DrawOverlay(*m_controller, frameTime);
   Device()->EndScene();
+  if (viewByView) PresentView(Span().views.front());
   // The value message counts down; the status line follows the frame rate once a second.
   if (m_controller) m_controller->AfterFrame(frameTime, m_timer.JustComputedRate());
+}
+
+// Every monitor but the primary: its own camera fit, the same tank, no overlay; black when only the
+// primary shows the aquarium. At its place in the back buffer, or view by view in its corner, each
+// shown at once.
+void CAquariumApp::RenderOtherMonitors(bool wireFrame, bool viewByView) {
+  IGfxDevice* device = Device();
+  if (!viewByView) {
+    // What lies outside every monitor stays black too.
+    const SMonitorView whole = {{0, 0, Span().window.Width(), Span().window.Height()}, false, false};
+    SetViewViewport(whole, false);
+    device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  }
+  const std::vector<SMonitorView>& views = Span().views;
+  for (size_t i = 1; i < views.size(); ++i) {
+    const SMonitorView& view = views[i];
+    SetViewViewport(view, viewByView);
+    if (view.drawn) {
+      const int32_t x = viewByView ? 0 : view.area.left, y = viewByView ? 0 : view.area.top;
+      m_scene->FitView(uint32_t(view.area.Width()), uint32_t(view.area.Height()), x, y);
+      if (m_scene->Draw(wireFrame)) device->EndScene();
+    } else if (viewByView) {
+      device->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    }
+    if (viewByView) PresentView(view);
+  }
+}
+
+void CAquariumApp::SetViewViewport(const SMonitorView& view, bool viewByView) {
+  const uint32_t x = viewByView ? 0 : uint32_t(view.area.left), y = viewByView ? 0 : uint32_t(view.area.top);
+  const SGfxViewport viewport = {x, y, uint32_t(view.area.Width()), uint32_t(view.area.Height()), 0.0f, 1.0f};
+  Device()->SetViewport(&viewport);
 }
 
 // Slot 14: the accelerator table's commands (the tool bar's buttons go the same way).
@@ -475,7 +523,9 @@ void CAquariumApp::ToggleFullScreen() {
 
 bool CAquariumApp::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_controller || m_run.mode == Preview) return false;
-  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  // Over several monitors the tool bar and the tank's clicks are the primary monitor's.
+  const SPixelRect origin = Spanning() ? Span().views.front().area : SPixelRect{};
+  const int x = GET_X_LPARAM(lParam) - origin.left, y = GET_Y_LPARAM(lParam) - origin.top;
   switch (message) {
     case WM_MOUSEMOVE:
       // With "exit on mouse move" the screen saver's moves are the exit rule's alone.

@@ -93,6 +93,8 @@ class CAquariumApp final : public CVRScreenSaver {
   // without a 3D view); false when it cannot be opened.
   bool OpenSystemPackage();
 
+  void RenderOtherMonitors(bool wireFrame, bool viewByView);
+  void SetViewViewport(const SMonitorView& view, bool viewByView);
   bool SavesSettings() const { return m_run.mode == ScreenSaver || m_run.mode == Windowed || m_run.mode == Desktop; }
   // WM_SIZE while the user drags the frame: back to 4:3, and a frame at once.
   void KeepShape();

@@ -86,6 +86,9 @@ std::vector<SPlacedControl> HardwareLayout()
   return {
       {1021, {14, 11, 278, 19}},   {1022, {42, 36, 222, 160}}, {1025, {42, 68, 270, 19}},
       {1023, {14, 103, 278, 19}},  {1024, {42, 128, 222, 160}}, {1026, {42, 159, 270, 19}},
+      // The page ends about 20 pixels below the last written row: the choice of monitors shares one row
+      // with its separator.
+      {1027, {14, 180, 104, 19}},  {1028, {122, 179, 170, 60}},
   };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // LumaSetupPage_Hardware ("Display"): the 3D adapter, the full-screen mode and the two depth and
-// resolution switches.
+// resolution switches, and which monitors the screen saver covers.
 #include <functional>
 #include <vector>
 
@@ -23,5 +23,5 @@ class LumaSetupPage_Hardware final : public LumaSetupPage {
   std::function<void()> m_restart;
   std::vector<SModeEntry> m_modes;
   int m_adapterIndex = -1;
-  MFCVRComBox m_adapterBox, m_modeBox;
+  MFCVRComBox m_adapterBox, m_modeBox, m_monitorBox;
 };

@@ -45,6 +45,7 @@ void CBackgroundLight::Build(float width, float split, const Vec3& direction)
 {
   m_width = width;
   m_split = split;
+  m_x = m_y = 0.0f;
   m_light = SGfxLight{};
   m_light.Type = GFX_LIGHT_DIRECTIONAL;
   m_light.Direction = {direction.x, direction.y, direction.z};
@@ -60,12 +61,35 @@ GfxResult CBackgroundLight::Apply(const SLightFrame& frame)
   const SGfxColorValue c{frame.light.r, frame.light.g, frame.light.b, 1.0f};
   m_light.Diffuse = c;
   m_light.Ambient = c;
-  BackgroundQuad(m_width, m_split, frame.top, frame.bottom, m_vertices);
+  m_top = frame.top;
+  m_bottom = frame.bottom;
+  PlaceQuad();
   if (!m_device)
     return GFX_E_INVALIDCALL;
   m_device->SetLight(0, &m_light);
   m_device->SetRenderState(GFX_RS_AMBIENT, frame.ambient);
   return Refill();
+}
+
+GfxResult CBackgroundLight::Reshape(float width, float split, float x, float y)
+{
+  if (width == m_width && split == m_split && x == m_x && y == m_y)
+    return GFX_OK;
+  m_width = width;
+  m_split = split;
+  m_x = x;
+  m_y = y;
+  PlaceQuad();
+  return Refill();
+}
+
+void CBackgroundLight::PlaceQuad()
+{
+  BackgroundQuad(m_width, m_split, m_top, m_bottom, m_vertices);
+  for (SScreenVertex& v : m_vertices) {
+    v.x += m_x;
+    v.y += m_y;
+  }
 }
 
 GfxResult CBackgroundLight::Refill()

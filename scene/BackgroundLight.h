@@ -38,6 +38,10 @@ class CBackgroundLight {
   // ApplyLights' device part: light 0's colours, the ambient level, the gradient colours (the buffer is
   // refilled).
   GfxResult Apply(const SLightFrame& frame);
+  // The same gradient for a screen of another width and split with its corner at (x, y) of the back
+  // buffer (another monitor's view); the buffer is refilled. Reshape with the width and split of Build
+  // and no offset returns to the scene's own quad.
+  GfxResult Reshape(float width, float split, float x, float y);
   // DrawBackground: without depth test or writes, no texture set.
   GfxResult Draw();
 
@@ -46,10 +50,13 @@ class CBackgroundLight {
 
  private:
   GfxResult Refill();
+  // The quad for the width, split, corner and colours held.
+  void PlaceQuad();
 
   CGfxPtr<IGfxDevice> m_device;
   CGfxPtr<IGfxVertexBuffer> m_buffer;
   SScreenVertex m_vertices[BACKGROUND_VERTICES] = {};
-  float m_width = 0.0f, m_split = 0.0f;
+  float m_width = 0.0f, m_split = 0.0f, m_x = 0.0f, m_y = 0.0f;
+  uint32_t m_top = 0, m_bottom = 0;  // the gradient's colours of the last Apply
   SGfxLight m_light{};
 };

@@ -27,6 +27,7 @@ SGfxPresentParameters CDeviceLayer::ParamsFor(bool windowed) const {
     pp.Flags |= GFX_PRESENTFLAG_LOCKABLE_BACKBUFFER;
     pp.MultiSampleType = GFX_MULTISAMPLE_NONE;
   }
+  if (windowed && m_presentByRegion) pp.SwapEffect = GFX_SWAPEFFECT_COPY;
   if (windowed) {
     m_host.GetClientSize(&pp.BackBufferWidth, &pp.BackBufferHeight);
     pp.BackBufferFormat = m_list.CurrentAdapter().desktopMode.Format;

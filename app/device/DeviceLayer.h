@@ -84,6 +84,9 @@ class CDeviceLayer {
   // Devices made from now on have a back buffer the program can lock and read (a preview drawn by
   // the program itself rather than presented).
   void SetLockableBackBuffer(bool on) { m_lockableBackBuffer = on; }
+  // Windowed devices made from now on keep their back buffer when presenting, so that it can be shown
+  // piece by piece (one window over several monitors, PresentRegion per monitor).
+  void SetPresentByRegion(bool on) { m_presentByRegion = on; }
 
   IGfxDevice* Device() const { return m_device.Get(); }
   bool Ready() const { return m_ready; }
@@ -116,5 +119,6 @@ class CDeviceLayer {
   SGfxCaps m_caps{};
   bool m_ready = false;
   bool m_lockableBackBuffer = false;
+  bool m_presentByRegion = false;
   uint32_t m_width = 0, m_height = 0, m_bits = 0;
 };

@@ -43,6 +43,12 @@ class CVRApplication::CHost final : public IDeviceHost {
   }
   GfxWindow DeviceWindow() override { return m_app.m_window; }
   void GetClientSize(uint32_t* width, uint32_t* height) override {
+    if (PresentsViewByView(m_app.m_span)) {
+      const SPixelRect extent = ViewExtent(m_app.m_span);
+      *width = uint32_t(extent.Width());
+      *height = uint32_t(extent.Height());
+      return;
+    }
     SIZE s = m_app.ClientSize();
     *width = uint32_t(s.cx > 0 ? s.cx : 1);
     *height = uint32_t(s.cy > 0 ? s.cy : 1);
@@ -201,6 +207,7 @@ GfxResult CVRApplication::CreateWindowAndDevice(HINSTANCE instance) {
   if (referenceWarning != GFX_OK) ReportError(referenceWarning, ERRKIND_SWITCHED_TO_REF);
   m_layer = std::make_unique<CDeviceLayer>(*m_system, m_list, *m_host);
   m_layer->SetLockableBackBuffer(m_readBackFrames);
+  m_layer->SetPresentByRegion(PresentsViewByView(m_span));
 
   r = InitScene();
   if (GfxFailed(r)) {
@@ -316,10 +323,10 @@ LRESULT CVRApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, 
       OnCommand(LOWORD(wParam));
       return 0;
     case WM_SYSCOMMAND:
-      if (FrameworkSwallowsSysCommand(uint32_t(wParam), FullScreen())) return 1;
+      if (FrameworkSwallowsSysCommand(uint32_t(wParam), FullScreen() || Spanning())) return 1;
       break;
     case WM_NCHITTEST:
-      if (FullScreen()) return HTCLIENT;
+      if (FullScreen() || Spanning()) return HTCLIENT;
       break;
     case WM_TIMER:
       if (wParam == m_renderTimer && m_renderTimer != 0) {
@@ -441,7 +448,14 @@ void CVRApplication::PaintFrame() {
   ++m_framesPresented;
 }
 
+void CVRApplication::PresentView(const SMonitorView& view) {
+  const SGfxRect source = {0, 0, view.area.Width(), view.area.Height()};
+  const SGfxRect dest = {view.area.left, view.area.top, view.area.right, view.area.bottom};
+  Device()->PresentRegion(source, dest);
+}
+
 void CVRApplication::PresentFrame() {
+  if (PresentsViewByView(m_span)) return;  // every view was shown as it was drawn
   if (!m_readBackFrames) {
     Device()->Present();
     return;
@@ -480,7 +494,9 @@ void CVRApplication::PlaceWindowAtSavedRect() {
     SetWindowPos(m_window, nullptr, corner.x, corner.y, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | show);
   } else {
-    SetWindowPos(m_window, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, show | SWP_NOACTIVATE);
+    // A saver over several monitors stays above everything, as a full-screen one does.
+    SetWindowPos(m_window, Spanning() ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top, show | SWP_NOACTIVATE);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "app/device/DeviceList.h"
 #include "app/device/FrameworkError.h"
 #include "app/framework/FrameTimer.h"
+#include "app/framework/MonitorLayout.h"
 #include "app/framework/PauseCounter.h"
 
 // Answered by the aquarium window with the number of frames it has presented, so that other programs
@@ -97,6 +98,12 @@ class CVRApplication {
   uint32_t FramesPresented() const { return m_framesPresented; }
   CDeviceLayer* Layer() const { return m_layer.get(); }
   CDeviceList& DeviceList() { return m_list; }
+  // One window over several monitors (the screen saver with more than one): a windowed device whose
+  // back buffer holds every view at its place, or, when the primary does not start the window
+  // (PresentsViewByView), one view at a time from its top left corner, shown on its monitor by
+  // PresentView. Empty otherwise, and then nothing of it applies.
+  bool Spanning() const { return LayoutSpans(m_span); }
+  const SMonitorLayout& Span() const { return m_span; }
 
  protected:
   // The window procedure of the class; forwards to the one application object.
@@ -105,6 +112,9 @@ class CVRApplication {
   void PaintFrame();
   // Presents the frame drawn; with m_readBackFrames the program copies it into the window itself.
   void PresentFrame();
+  // Spanning view by view: shows the view just drawn (the back buffer's top left, the view's size) on
+  // its monitor.
+  void PresentView(const SMonitorView& view);
   // The window's rectangles in screen coordinates, as they are now.
   void RememberWindowRects();
   // Places the window at the remembered rectangle (window mode).
@@ -135,6 +145,8 @@ class CVRApplication {
   uint32_t m_fullWidth = 640, m_fullHeight = 480, m_fullBits = 16;
   // The application's own error text for the error box ("Failed to load System.vmf").
   std::string m_errorText;
+  // Filled before CreateWindowAndDevice when the window spans several monitors (see Spanning).
+  SMonitorLayout m_span;
 
   HINSTANCE m_instance = nullptr;
   HWND m_window = nullptr;

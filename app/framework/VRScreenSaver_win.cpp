@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "app/framework/Monitors_win.h"
 #include "app/framework/PasswordCheck.h"
 #include "platform/System.h"
 
@@ -36,6 +37,9 @@ LRESULT CVRScreenSaver::HandleMessage(HWND window, UINT message, WPARAM wParam, 
     case WM_POWERBROADCAST:
       if (SuspendEndsScreenSaver(uint32_t(wParam), m_verifyPassword != nullptr)) VerifyAndExit();
       break;
+    case WM_DISPLAYCHANGE:
+      if (m_run.mode == ScreenSaver && DisplayChangeEndsSaver(m_span, CurrentMonitorLayout())) VerifyAndExit();
+      break;
     case WM_SYSKEYDOWN:
       if (m_run.mode == ScreenSaver) {
         RequestExit();
@@ -43,7 +47,7 @@ LRESULT CVRScreenSaver::HandleMessage(HWND window, UINT message, WPARAM wParam, 
       }
       break;
     case WM_SYSCOMMAND:
-      if (ScreenSaverSwallowsSysCommand(uint32_t(wParam), FullScreen())) return 1;
+      if (ScreenSaverSwallowsSysCommand(uint32_t(wParam), FullScreen() || Spanning())) return 1;
       break;
     case WM_SETCURSOR: {
       SCursorQuery q;
@@ -51,7 +55,7 @@ LRESULT CVRScreenSaver::HandleMessage(HWND window, UINT message, WPARAM wParam, 
       q.checkingPassword = m_password.Checking();
       q.active = Active();
       q.hasDevice = Device() != nullptr;
-      q.fullScreen = FullScreen();
+      q.fullScreen = FullScreen() || Spanning();
       q.overClient = LOWORD(lParam) == HTCLIENT;
       if (ScreenSaverTakesCursor(q)) {
         SetCursor(nullptr);
@@ -96,6 +100,20 @@ void CVRScreenSaver::ApplyModeWindow(const SModeWindow& setup) {
   m_clientHeight = setup.clientHeight;
   m_startFullScreen = setup.fullScreen;
   m_renderTimerMs = setup.renderTimerMs;
+  m_span = {};
+  if (m_run.mode != ScreenSaver) return;
+  // Several monitors: one pop-up over all of them with a windowed device, drawn whenever the queue is
+  // empty as full screen is (an exclusive full-screen device covers its own monitor only).
+  SMonitorLayout layout = CurrentMonitorLayout();
+  if (!LayoutSpans(layout)) return;
+  m_span = std::move(layout);
+  m_centre = false;
+  m_createX = m_span.window.left;
+  m_createY = m_span.window.top;
+  m_clientWidth = m_span.window.Width();
+  m_clientHeight = m_span.window.Height();
+  m_startFullScreen = false;
+  m_renderTimerMs = 0;
 }
 
 bool CVRScreenSaver::VerifyAndExit() {

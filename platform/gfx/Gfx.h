@@ -71,6 +71,9 @@ class IGfxDevice : public IGfxUnknown {
   virtual GfxResult Reset(SGfxPresentParameters* params) = 0;
   // Shows the back buffer in the device window (whole buffer, whole window).
   virtual GfxResult Present() = 0;
+  // Shows the part `source` of the back buffer in the part `dest` of the device window, same size (a
+  // windowed device whose swap effect is GFX_SWAPEFFECT_COPY: one back buffer shown piece by piece).
+  virtual GfxResult PresentRegion(const SGfxRect& source, const SGfxRect& dest) = 0;
   virtual GfxResult GetBackBuffer(uint32_t index, IGfxSurface** surface) = 0;
 
   // The device cursor (full screen).

@@ -572,6 +572,26 @@ GfxResult CRecordingDevice::Present() {
   return Log(GFXCALL_PRESENT, r, {});
 }
 
+GfxResult CRecordingDevice::PresentRegion(const SGfxRect& source, const SGfxRect& dest) {
+  const auto u = [](int32_t v) { return uint32_t(v); };
+  const std::initializer_list<uint32_t> args = {u(source.left), u(source.top), u(source.right), u(source.bottom),
+                                                u(dest.left),   u(dest.top),   u(dest.right),   u(dest.bottom)};
+  GfxResult r = GFX_OK;
+  if (!Failing(GFXCALL_PRESENTREGION, &r)) {
+    const bool sameSize = source.right - source.left == dest.right - dest.left &&
+                          source.bottom - source.top == dest.bottom - dest.top;
+    if (m_cooperative != GFX_OK)
+      r = GFX_E_DEVICELOST;
+    else if (m_inScene || !m_params.Windowed || m_params.SwapEffect != GFX_SWAPEFFECT_COPY || !sameSize ||
+             source.left < 0 || source.top < 0 || uint32_t(source.right) > m_params.BackBufferWidth ||
+             uint32_t(source.bottom) > m_params.BackBufferHeight)
+      r = GFX_E_INVALIDCALL;
+    else
+      ++m_presents;
+  }
+  return Log(GFXCALL_PRESENTREGION, r, args);
+}
+
 GfxResult CRecordingDevice::GetBackBuffer(uint32_t index, IGfxSurface** surface) {
   if (!surface || index >= std::max(1u, m_params.BackBufferCount))
     return Log(GFXCALL_GETBACKBUFFER, GFX_E_INVALIDCALL, {index});
@@ -1023,6 +1043,6 @@ const char* GfxCallName(EGfxCall op) {
       "SetVertexShader", "SetStreamSource", "SetIndices", "BeginStateBlock", "EndStateBlock", "ApplyStateBlock",
       "CaptureStateBlock", "DeleteStateBlock", "DrawPrimitive", "DrawIndexedPrimitive", "DrawPrimitiveUP",
       "ValidateDevice", "VertexBuffer::Lock", "VertexBuffer::Unlock", "IndexBuffer::Lock", "IndexBuffer::Unlock",
-      "Texture::LockRect", "Texture::UnlockRect", "Surface::LockRect", "Surface::UnlockRect"};
+      "Texture::LockRect", "Texture::UnlockRect", "Surface::LockRect", "Surface::UnlockRect", "PresentRegion"};
   return op < GFXCALL_COUNT ? kNames[op] : "?";
 }

@@ -79,6 +79,7 @@ enum EGfxCall : uint32_t {
   GFXCALL_TEX_UNLOCKRECT,
   GFXCALL_SURF_LOCKRECT,
   GFXCALL_SURF_UNLOCKRECT,
+  GFXCALL_PRESENTREGION,
   GFXCALL_COUNT
 };
 // The operation's name ("SetRenderState"), for test messages.
@@ -172,6 +173,8 @@ class CRecordingDevice final : public IGfxDevice {
   GfxResult GetDisplayMode(SGfxDisplayMode* mode) override;
   GfxResult Reset(SGfxPresentParameters* params) override;
   GfxResult Present() override;
+  // Counted with Present; logged with the source and destination edges.
+  GfxResult PresentRegion(const SGfxRect& source, const SGfxRect& dest) override;
   GfxResult GetBackBuffer(uint32_t index, IGfxSurface** surface) override;
   GfxResult SetCursorProperties(uint32_t hotX, uint32_t hotY, IGfxSurface* image) override;
   void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;

@@ -257,6 +257,23 @@ void CAquariumScene::Step(double now, float frameTime)
     m_background.Apply(m_tank.LightColours());
 }
 
+void CAquariumScene::FitView(uint32_t width, uint32_t height, int32_t x, int32_t y)
+{
+  IGfxDevice* d = m_device.Get();
+  if (!d)
+    return;
+  const bool own = width == m_tank.Width() && height == m_tank.Height();
+  const STankLayout& layout = m_tank.Layout();
+  const STankCamera camera = own ? m_tank.Camera() : SetCamera(width, height, layout.sand, layout.set);
+  const SGfxMatrix view = ToGfx(camera.view), projection = ToGfx(camera.projection);
+  d->SetTransform(GFX_TS_VIEW, &view);
+  d->SetTransform(GFX_TS_PROJECTION, &projection);
+  const float split = own ? m_tank.BackgroundSplitHeight()
+                          : BackgroundSplit(float(width), float(height), layout.set[TANKSET_SPLIT_RATIO], camera.wideScreen);
+  if (m_background.Restored())
+    m_background.Reshape(float(width), split, float(x), float(y));
+}
+
 bool CAquariumScene::Draw(bool wireFrame)
 {
   IGfxDevice* d = m_device.Get();

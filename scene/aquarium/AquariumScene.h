@@ -76,6 +76,11 @@ class CAquariumScene final : private IFishPopulationPort {
   // RenderScene's steps 1 and 2: clears, begins the scene and draws it. True when the scene began; the
   // caller draws its overlay and ends the scene then.
   bool Draw(bool wireFrame);
+  // Before Draw: the camera and background for a view of width x height whose corner is at (x, y) of
+  // the back buffer (another monitor's, the tank fitted to its own shape by the same rules; the caller
+  // sets the viewport there); FitView(Tank().Width(), Tank().Height(), 0, 0) returns to the scene's own.
+  // The fish box, bubbles and everything simulated stay the scene's own.
+  void FitView(uint32_t width, uint32_t height, int32_t x, int32_t y);
   // RenderScene's step 3, inside the scene begun by Draw (only the modes with an overlay draw one).
   void DrawOverlay(CSceneController& controller, float frameTime) { m_overlay.Draw(controller, frameTime); }
   void Lose();

@@ -34,6 +34,9 @@ class CD3D8Device final : public TD3D8Object<IGfxDevice, IDirect3DDevice8> {
     return m_object->Reset(As<D3DPRESENT_PARAMETERS>(params));
   }
   GfxResult Present() override { return m_object->Present(nullptr, nullptr, nullptr, nullptr); }
+  GfxResult PresentRegion(const SGfxRect& source, const SGfxRect& dest) override {
+    return m_object->Present(As<RECT>(&source), As<RECT>(&dest), nullptr, nullptr);
+  }
   GfxResult GetBackBuffer(uint32_t index, IGfxSurface** surface) override {
     if (!surface) return GFX_E_INVALIDCALL;
     *surface = nullptr;

@@ -311,7 +311,7 @@ const struct {
     {kAquariumTab, 1074, {136, 90, 120, 24}}, {kAquariumTab, 1079, {256, 170, 40, 26}},
     {kControlTab, 1044, {16, 111, 270, 19}}, {kControlTab, 1121, {16, 160, 270, 30}},
     {kControlTab, 1045, {16, 135, 116, 19}}, {kControlTab, 1046, {136, 133, 150, 24}},
-    {kDisplayTab, 1026, {42, 159, 270, 19}},
+    {kDisplayTab, 1026, {42, 159, 270, 19}}, {kDisplayTab, 1027, {14, 180, 104, 19}},
 };
 
 TEST_F(DialogE2e, EverySwitchOpensTheDialogWithItsTabsAndLayout)
@@ -672,6 +672,32 @@ TEST_F(DialogE2e, BatteryRateSliderStoresItsOwnValue)
   DWORD code = 1;
   ASSERT_TRUE(m_processes.WaitForExit(id, kStartTimeout, &code));
   EXPECT_EQ(RegistryWord(kRateValue), 100u) << "not saved";
+}
+
+// The Display page's choice of monitors is a registry value of its own, written as it is chosen and
+// shown again the next time.
+TEST_F(DialogE2e, TheMonitorsBoxWritesItsOwnValue)
+{
+  const int kMonitorList = 1028;
+  const char* const kMonitorsValue = "Monitors";
+  for (const DWORD choice : {1u, 0u}) {
+    DWORD id = 0;
+    HWND dialog = OpenDialog("-c Launch", &id);
+    ASSERT_NE(dialog, nullptr);
+    HWND display = ShowPage(dialog, kDisplayTab);
+    ASSERT_NE(display, nullptr);
+    HWND box = GetDlgItem(display, kMonitorList);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(SendOrMinus(box, CB_GETCOUNT), 2);
+    EXPECT_EQ(SendOrMinus(box, CB_GETCURSEL), choice == 1 ? 0 : 1) << "the stored choice is shown";
+    ASSERT_TRUE(e2e::Send(box, CB_SETCURSEL, choice, 0, 5000));
+    ASSERT_TRUE(e2e::Send(display, WM_COMMAND, MAKEWPARAM(kMonitorList, CBN_SELCHANGE), LPARAM(box), 5000));
+    DWORD stored = 99;
+    EXPECT_TRUE(WaitUntil([&] { return e2e::ReadDword(HKEY_CURRENT_USER, kSettingsKey, kMonitorsValue, &stored) &&
+                                       stored == choice; }, kReactTimeout))
+        << "stored " << stored;
+    ExitDialog(dialog, id);
+  }
 }
 
 TEST_F(DialogE2e, ChosenColourIsStoredAndUnlocksTheLights)

@@ -2,6 +2,7 @@
 // generated into a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
@@ -302,6 +303,47 @@ TEST_F(AquariumScene, FrameDrawsBackgroundTankWaterFishThenBubbles)
 // A driver whose caps offer the second stage may still refuse to blend it with the first
 // (ValidateDevice): the fish are then drawn with stage 1 off and no texture on it, and the device is
 // asked once per restore, not every frame.
+// Another monitor's view: its own camera fit (here a portrait one beside the 4:3 scene) and the
+// background for its width at its corner; the scene's own fit comes back after, and nothing simulated
+// follows the view.
+TEST_F(AquariumScene, ViewOfAnotherMonitorHasItsOwnCameraFit)
+{
+  ASSERT_EQ(Load(true), GFX_OK) << scene.Error();
+  ASSERT_EQ(scene.Restore(640, 480), GFX_OK);
+  StepFrames(5);
+  const STankLayout& layout = scene.Tank().Layout();
+  auto sameMatrix = [](const SGfxMatrix& a, const Matrix4& b) {
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        if (std::abs(a.m[r][c] - b.m[r][c]) > 1e-6f) return false;
+    return true;
+  };
+  const STankCamera own = scene.Tank().Camera();
+  const STankCamera portrait = SetCamera(480, 640, layout.sand, layout.set);
+  ASSERT_FALSE(sameMatrix(device->State().Transform(GFX_TS_PROJECTION), portrait.projection));
+  const struct {
+    const char* name;
+    uint32_t width, height;
+    int32_t x, y;
+    const STankCamera& camera;
+  } views[] = {{"portrait beside", 480, 640, 640, 0, portrait}, {"own again", 640, 480, 0, 0, own}};
+  for (const auto& v : views) {
+    scene.FitView(v.width, v.height, v.x, v.y);
+    EXPECT_TRUE(sameMatrix(device->State().Transform(GFX_TS_PROJECTION), v.camera.projection)) << v.name;
+    EXPECT_TRUE(sameMatrix(device->State().Transform(GFX_TS_VIEW), v.camera.view)) << v.name;
+    device->ClearLog();
+    ASSERT_TRUE(scene.Draw(false));
+    device->EndScene();
+    ASSERT_FALSE(device->Draws().empty());
+    const SGfxDrawRecord& background = device->Draws().front();
+    ASSERT_EQ(KindOf(background), DRAW_BACKGROUND) << v.name;
+    EXPECT_EQ(background.VertexFloat(0, 0), float(v.x)) << v.name;
+    EXPECT_EQ(background.VertexFloat(3, 0), float(v.x + int32_t(v.width))) << v.name;
+    EXPECT_EQ(background.VertexFloat(1, 4), float(v.y)) << v.name;
+  }
+  EXPECT_EQ(scene.Tank().Width(), 640u);
+}
+
 TEST_F(AquariumScene, FishGoSingleTexturedWhenTheDeviceRefusesTheSecondStage)
 {
   ASSERT_EQ(Load(true), GFX_OK) << scene.Error();

@@ -141,6 +141,35 @@ TEST_F(DeviceLayerTest, ReadBackPreviewAsksForALockableSingleSampledBackBuffer) 
   EXPECT_EQ(pp.MultiSampleType, uint32_t(GFX_MULTISAMPLE_NONE));
 }
 
+// One window over several monitors shown view by view: a windowed device that keeps its back buffer
+// when presenting, which then shows any part of it in any part of the window, the same size; a
+// device presenting as usual refuses that, and so does a part outside the back buffer.
+TEST_F(DeviceLayerTest, PresentByRegionKeepsTheBackBufferAndShowsItPieceByPiece) {
+  for (const bool byRegion : {false, true}) {
+    Start(false);
+    layer->SetPresentByRegion(byRegion);
+    ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+    const SGfxPresentParameters& pp = system->CreateDeviceCalls().back().params;
+    EXPECT_EQ(pp.SwapEffect, byRegion ? GFX_SWAPEFFECT_COPY : GFX_SWAPEFFECT_DISCARD);
+    IGfxDevice* device = layer->Device();
+    const int32_t w = int32_t(pp.BackBufferWidth), h = int32_t(pp.BackBufferHeight);
+    const struct {
+      const char* name;
+      SGfxRect source, dest;
+      bool shown;
+    } cases[] = {
+        {"the corner to the right of it", {0, 0, w / 2, h / 2}, {w, 0, w + w / 2, h / 2}, true},
+        {"the whole buffer", {0, 0, w, h}, {0, 0, w, h}, true},
+        {"another size", {0, 0, w / 2, h / 2}, {0, 0, w, h}, false},
+        {"beyond the buffer", {0, 0, w + 1, h}, {0, 0, w + 1, h}, false},
+        {"before the buffer", {-1, 0, w - 1, h}, {0, 0, w, h}, false},
+    };
+    for (const auto& c : cases)
+      EXPECT_EQ(GfxSucceeded(device->PresentRegion(c.source, c.dest)), byRegion && c.shown) << byRegion << " " << c.name;
+    ASSERT_EQ(layer->ReleaseDevice(), GFX_OK);
+  }
+}
+
 TEST_F(DeviceLayerTest, CreateFullScreenDeviceInTheChosenMode) {
   Start(true);
   uint32_t w = 800, h = 600, bits = 32;

@@ -276,4 +276,45 @@ TEST(Background, QuadAndLightOnTheDevice)
   EXPECT_EQ(device->LiveObjectCount(), 0u);
 }
 
+// Another monitor's view: the gradient for its width and split, moved to its corner of the back buffer,
+// with the colours of the last frame (also after new colours arrive); back to the scene's own after.
+TEST(Background, ReshapedForAnotherMonitor)
+{
+  auto device = MakeRecordingDevice(1440, 600);
+  CBackgroundLight bg;
+  ASSERT_EQ(bg.Restore(device.Get()), GFX_OK);
+  bg.Build(800.0f, 510.0f, Vec3(0, -1, 0));
+  SLightFrame f;
+  f.top = 0xFF0000FFu;
+  f.bottom = 0xFFFF0000u;
+  ASSERT_EQ(bg.Apply(f), GFX_OK);
+  auto drawn = [&](const char* when, float width, float split, float x, float y, uint32_t top) {
+    device->ClearLog();
+    ASSERT_EQ(device->BeginScene(), GFX_OK);
+    ASSERT_EQ(bg.Draw(), GFX_OK);
+    device->EndScene();
+    ASSERT_EQ(device->Draws().size(), 1u) << when;
+    const SGfxDrawRecord& d = device->Draws()[0];
+    const float xs[5] = {0, 0, width / 2, width, width}, ys[5] = {split, 0, split, 0, split};
+    for (uint32_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(d.VertexFloat(i, 0), x + xs[i]) << when << " " << i;
+      EXPECT_EQ(d.VertexFloat(i, 4), y + ys[i]) << when << " " << i;
+      EXPECT_EQ(d.VertexDword(i, 16), ys[i] == 0 ? top : 0xFFFF0000u) << when << " " << i;
+    }
+  };
+  ASSERT_EQ(bg.Reshape(640.0f, 408.0f, 800.0f, 20.0f), GFX_OK);
+  drawn("moved", 640, 408, 800, 20, 0xFF0000FFu);
+  f.top = 0xFF00FF00u;
+  ASSERT_EQ(bg.Apply(f), GFX_OK);
+  drawn("new colours, still moved", 640, 408, 800, 20, 0xFF00FF00u);
+  ASSERT_EQ(bg.Reshape(800.0f, 510.0f, 0.0f, 0.0f), GFX_OK);
+  drawn("back", 800, 510, 0, 0, 0xFF00FF00u);
+  bg.Build(800.0f, 510.0f, Vec3(0, -1, 0));
+  ASSERT_EQ(bg.Reshape(640.0f, 408.0f, 100.0f, 0.0f), GFX_OK);
+  bg.Build(800.0f, 510.0f, Vec3(0, -1, 0));  // a restore starts at the corner again
+  ASSERT_EQ(bg.Apply(f), GFX_OK);
+  drawn("rebuilt", 800, 510, 0, 0, 0xFF00FF00u);
+  bg.Release();
+}
+
 }  // namespace
