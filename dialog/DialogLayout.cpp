@@ -88,7 +88,7 @@ std::vector<SPlacedControl> HardwareLayout()
       {1023, {14, 103, 278, 19}},  {1024, {42, 128, 222, 160}}, {1026, {42, 159, 270, 19}},
       // The page ends about 20 pixels below the last written row: the choice of monitors shares one row
       // with its separator.
-      {1027, {14, 180, 104, 19}},  {1028, {122, 179, 170, 60}},
+      {1027, {14, 180, 80, 19}},   {1028, {98, 180, 100, 19}},  {1029, {198, 180, 100, 19}},
   };
 }
 

@@ -6,10 +6,8 @@
 
 namespace {
 constexpr int kAdapterList = 1022, kModeList = 1024, kMaxBits = 1025, kDesktopResolution = 1026;
-constexpr int kMonitorList = 1028;
+constexpr int kAllMonitors = 1028, kPrimaryOnly = 1029;
 constexpr int kSeparators[] = {1021, 1023, 1027};
-// In the order of EMonitorChoice.
-constexpr const char* kMonitorTexts[] = {"All monitors", "Primary only"};
 constexpr char kAdapterChanged[] = "Select the different 3D Adapter Driver.\n\nThe setting dialog will now restart.";
 constexpr char kDialogTitle[] = "Lumareef Settings";
 }  // namespace
@@ -21,8 +19,6 @@ void LumaSetupPage_Hardware::OnInit() {
   for (int id : kSeparators) AddSeparator(id);
   m_adapterBox.Attach(Window(), kAdapterList);
   m_modeBox.Attach(Window(), kModeList);
-  m_monitorBox.Attach(Window(), kMonitorList);
-  for (const char* text : kMonitorTexts) SendMessageA(Item(kMonitorList), CB_ADDSTRING, 0, LPARAM(text));
   Refresh();
 }
 
@@ -65,16 +61,17 @@ void LumaSetupPage_Hardware::Refresh() {
   FillAdapters();
   FillModes();
   HandleDesktopBox();
-  SendMessageA(Item(kMonitorList), CB_SETCURSEL, WPARAM(LoadMonitorChoice()), 0);
+  const EMonitorChoice monitors = LoadMonitorChoice();
+  SetChecked(kAllMonitors, monitors == MONITORS_ALL);
+  SetChecked(kPrimaryOnly, monitors == MONITORS_PRIMARY_ONLY);
 }
 
 bool LumaSetupPage_Hardware::OnCommand(int id, int notification) {
   AppSettings& s = m_host.Settings();
-  if (id == kMonitorList) {
-    if (notification != CBN_SELCHANGE) return false;
+  if (id == kAllMonitors || id == kPrimaryOnly) {
+    if (notification != BN_CLICKED) return false;
     // A registry value of its own beside the settings record, written as it is chosen.
-    const LRESULT chosen = SendMessageA(Item(kMonitorList), CB_GETCURSEL, 0, 0);
-    if (chosen == MONITORS_ALL || chosen == MONITORS_PRIMARY_ONLY) SaveMonitorChoice(EMonitorChoice(chosen));
+    SaveMonitorChoice(id == kPrimaryOnly ? MONITORS_PRIMARY_ONLY : MONITORS_ALL);
     return true;
   }
   if (id == kAdapterList || id == kModeList) {

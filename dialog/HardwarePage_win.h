@@ -23,5 +23,5 @@ class LumaSetupPage_Hardware final : public LumaSetupPage {
   std::function<void()> m_restart;
   std::vector<SModeEntry> m_modes;
   int m_adapterIndex = -1;
-  MFCVRComBox m_adapterBox, m_modeBox, m_monitorBox;
+  MFCVRComBox m_adapterBox, m_modeBox;
 };

@@ -1,21 +1,13 @@
 # Sourced by the test and run scripts: makes sure there is an X display (a private Xvfb when none is
 # given) and a persistent Wine server, and stops both again when the calling script exits.
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 lr_started_xvfb=
 lr_start_display() {
   if [ -n "${DISPLAY:-}" ] && [ -z "${LR_FORCE_XVFB:-}" ]; then return 0; fi
-  local n=91
-  while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
-  lr_started_xvfb=$!
-  export DISPLAY=:$n
-  for _ in $(seq 100); do
-    [ -e /tmp/.X11-unix/X$n ] && return 0
-    sleep 0.1
-  done
-  echo "Xvfb did not start on $DISPLAY" >&2
-  return 1
+  lr_start_xvfb -screen 0 1024x768x24 || return 1
+  lr_started_xvfb=$lr_xvfb_pid
 }
 
 # Wine's server would otherwise inherit ctest's pipes and make every test wait for it.

@@ -311,7 +311,8 @@ const struct {
     {kAquariumTab, 1074, {136, 90, 120, 24}}, {kAquariumTab, 1079, {256, 170, 40, 26}},
     {kControlTab, 1044, {16, 111, 270, 19}}, {kControlTab, 1121, {16, 160, 270, 30}},
     {kControlTab, 1045, {16, 135, 116, 19}}, {kControlTab, 1046, {136, 133, 150, 24}},
-    {kDisplayTab, 1026, {42, 159, 270, 19}}, {kDisplayTab, 1027, {14, 180, 104, 19}},
+    {kDisplayTab, 1026, {42, 159, 270, 19}}, {kDisplayTab, 1027, {14, 180, 80, 19}},
+    {kDisplayTab, 1029, {198, 180, 100, 19}},
 };
 
 TEST_F(DialogE2e, EverySwitchOpensTheDialogWithItsTabsAndLayout)
@@ -676,9 +677,9 @@ TEST_F(DialogE2e, BatteryRateSliderStoresItsOwnValue)
 
 // The Display page's choice of monitors is a registry value of its own, written as it is chosen and
 // shown again the next time.
-TEST_F(DialogE2e, TheMonitorsBoxWritesItsOwnValue)
+TEST_F(DialogE2e, TheMonitorsChoiceWritesItsOwnValue)
 {
-  const int kMonitorList = 1028;
+  const int kAllMonitors = 1028, kPrimaryOnly = 1029;
   const char* const kMonitorsValue = "Monitors";
   for (const DWORD choice : {1u, 0u}) {
     DWORD id = 0;
@@ -686,12 +687,15 @@ TEST_F(DialogE2e, TheMonitorsBoxWritesItsOwnValue)
     ASSERT_NE(dialog, nullptr);
     HWND display = ShowPage(dialog, kDisplayTab);
     ASSERT_NE(display, nullptr);
-    HWND box = GetDlgItem(display, kMonitorList);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(SendOrMinus(box, CB_GETCOUNT), 2);
-    EXPECT_EQ(SendOrMinus(box, CB_GETCURSEL), choice == 1 ? 0 : 1) << "the stored choice is shown";
-    ASSERT_TRUE(e2e::Send(box, CB_SETCURSEL, choice, 0, 5000));
-    ASSERT_TRUE(e2e::Send(display, WM_COMMAND, MAKEWPARAM(kMonitorList, CBN_SELCHANGE), LPARAM(box), 5000));
+    HWND all = GetDlgItem(display, kAllMonitors), primary = GetDlgItem(display, kPrimaryOnly);
+    ASSERT_TRUE(all && primary);
+    EXPECT_EQ(Text(all), " All monitors ");
+    EXPECT_EQ(Text(primary), " Primary only ");
+    // The other choice is the stored one (all monitors when nothing is stored yet).
+    EXPECT_EQ(SendOrMinus(choice == 1 ? all : primary, BM_GETCHECK), BST_CHECKED) << "the stored choice is shown";
+    EXPECT_EQ(SendOrMinus(choice == 1 ? primary : all, BM_GETCHECK), BST_UNCHECKED);
+    ASSERT_TRUE(e2e::Send(choice == 1 ? primary : all, BM_CLICK, 0, 0, 5000));
+    EXPECT_EQ(SendOrMinus(choice == 1 ? all : primary, BM_GETCHECK), BST_UNCHECKED) << "one choice at a time";
     DWORD stored = 99;
     EXPECT_TRUE(WaitUntil([&] { return e2e::ReadDword(HKEY_CURRENT_USER, kSettingsKey, kMonitorsValue, &stored) &&
                                        stored == choice; }, kReactTimeout))

@@ -29,15 +29,9 @@ mkdir -p "$work/home"
 printf 'pcm.!default { type null }\n' >"$work/home/.asoundrc"
 export HOME=$work/home
 
-n=120
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1920x1200x24 -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=:$n
-for _ in $(seq 100); do
-  [ -e /tmp/.X11-unix/X$n ] && break
-  sleep 0.1
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xvfb.sh"
+lr_start_xvfb -screen 0 1920x1200x24 || exit 1
+xvfb=$lr_xvfb_pid
 
 # The copy's own server, its output away from ctest's pipes; every process started after the value is
 # written reads the new resolution.

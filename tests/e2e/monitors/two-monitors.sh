@@ -26,15 +26,12 @@ cc -shared -fPIC -O1 -o "$work/libXinerama.so.1" "$here/FakeXinerama.c" || exit 
 [ -f "$base_prefix/system.reg" ] || { echo "no Wine prefix at $base_prefix" >&2; exit 1; }
 cp -a "$base_prefix" "$work/prefix" || exit 1
 
-n=120
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+source "$here/../../../scripts/xvfb.sh"
 # Without RandR Wine's display driver asks Xinerama for the monitors.
-Xvfb :$n -screen 0 ${screen}x24 -extension RANDR -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-[ -e /tmp/.X11-unix/X$n ] || { echo "Xvfb did not start" >&2; exit 1; }
+lr_start_xvfb -screen 0 ${screen}x24 -extension RANDR || exit 1
+xvfb=$lr_xvfb_pid
 
-export DISPLAY=:$n WINEPREFIX=$work/prefix LD_LIBRARY_PATH=$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+export WINEPREFIX=$work/prefix LD_LIBRARY_PATH=$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 export LR_FAKE_MONITORS=$monitors
 "$LR_WINESERVER" -p </dev/null >/dev/null 2>&1
 "$LR_WINE" "$test_program" "$@" </dev/null

@@ -116,7 +116,7 @@ TEST(DialogLayoutTest, PageLayouts)
   EXPECT_EQ(PageLayout(ESetupPage::Light).size(), 1u + 1 + 6 + 1 + 12 + 3);
   EXPECT_EQ(PageLayout(ESetupPage::Tank).size(), 14u);
   EXPECT_EQ(PageLayout(ESetupPage::Control).size(), 8u);
-  EXPECT_EQ(PageLayout(ESetupPage::Hardware).size(), 8u);
+  EXPECT_EQ(PageLayout(ESetupPage::Hardware).size(), 9u);
   EXPECT_TRUE(PageLayout(ESetupPage::Music).empty());
   EXPECT_TRUE(PageLayout(ESetupPage::Help).empty());
   for (int i = 0; i < 6; ++i) {
@@ -135,8 +135,8 @@ TEST(DialogLayoutTest, PageLayouts)
       {ESetupPage::Tank, 1061, {40, 12, 230, 160}},    {ESetupPage::Tank, 1079, {256, 170, 40, 26}},
       {ESetupPage::Control, 1121, {16, 160, 270, 30}}, {ESetupPage::Hardware, 1024, {42, 128, 222, 160}},
       {ESetupPage::Control, 1045, {16, 135, 116, 19}}, {ESetupPage::Control, 1046, {136, 133, 150, 24}},
-      {ESetupPage::Hardware, 1026, {42, 159, 270, 19}}, {ESetupPage::Hardware, 1027, {14, 180, 104, 19}},
-      {ESetupPage::Hardware, 1028, {122, 179, 170, 60}},
+      {ESetupPage::Hardware, 1026, {42, 159, 270, 19}}, {ESetupPage::Hardware, 1027, {14, 180, 80, 19}},
+      {ESetupPage::Hardware, 1028, {98, 180, 100, 19}}, {ESetupPage::Hardware, 1029, {198, 180, 100, 19}},
   };
   for (const auto& s : spots)
     EXPECT_TRUE(PlacedRect(s.page, s.id) == s.rect) << s.id;

@@ -9,7 +9,7 @@
 #include "app/framework/MonitorLayout.h"
 #include "settings/RegistryKey.h"
 #include "settings/RegistryStore.h"
-#include "tests/unit/UniqueTempName.h"
+#include "tests/unit/settings/RegistryTestSupport.h"
 
 namespace {
 
@@ -41,24 +41,7 @@ TEST(MonitorChoice, FromTheRawValue)
     EXPECT_EQ(MonitorChoiceFromValue(c.type, c.data, c.size), c.choice) << c.name;
 }
 
-class MonitorChoiceRegistry : public ::testing::Test {
- protected:
-  void SetUp() override {
-#ifndef _WIN32
-    m_store = UniqueTempName("monitors_registry");
-    SetRegistryStoreFile(m_store.c_str());
-#endif
-    m_key = "Software\\Tidewick\\LumareefMonitorsTest " + std::to_string(LR_TEST_PROCESS_ID());
-  }
-  void TearDown() override {
-    CRegistryKey::DeleteKey(RegistryRoot::CurrentUser, m_key.c_str());
-#ifndef _WIN32
-    SetRegistryStoreFile(nullptr);
-    std::remove(m_store.c_str());
-#endif
-  }
-  std::string m_store, m_key;
-};
+using MonitorChoiceRegistry = RegistryFixture;  // a registry key of its own for each test
 
 TEST_F(MonitorChoiceRegistry, WrittenReadsBackAndAnythingElseIsTheDefault)
 {

@@ -7,7 +7,7 @@
 #include "app/framework/PowerRules.h"
 #include "settings/RegistryKey.h"
 #include "settings/RegistryStore.h"
-#include "tests/unit/UniqueTempName.h"
+#include "tests/unit/settings/RegistryTestSupport.h"
 
 namespace {
 
@@ -72,25 +72,7 @@ TEST(PowerRules, BatteryRateValue)
     EXPECT_EQ(BatteryRateFromValue(c.type, c.data, c.size), c.rate) << c.name;
 }
 
-// A key of its own (the real registry under Windows, a store file of the test's own elsewhere).
-class BatteryRateRegistry : public ::testing::Test {
- protected:
-  void SetUp() override {
-#ifndef _WIN32
-    m_store = UniqueTempName("power_registry");
-    SetRegistryStoreFile(m_store.c_str());
-#endif
-    m_key = "Software\\Tidewick\\LumareefPowerTest " + std::to_string(LR_TEST_PROCESS_ID());
-  }
-  void TearDown() override {
-    CRegistryKey::DeleteKey(RegistryRoot::CurrentUser, m_key.c_str());
-#ifndef _WIN32
-    SetRegistryStoreFile(nullptr);
-    std::remove(m_store.c_str());
-#endif
-  }
-  std::string m_store, m_key;
-};
+using BatteryRateRegistry = RegistryFixture;  // a registry key of its own for each test
 
 TEST_F(BatteryRateRegistry, ReadFromTheSettingsKeyWithDefaults)
 {
