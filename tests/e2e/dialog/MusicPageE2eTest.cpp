@@ -386,11 +386,17 @@ TEST_F(MusicPageE2e, FolderOfTonesPlaysShowsItsTimesAndComesBackFromASettingsFil
   EXPECT_TRUE(WaitUntil([&] { return Probe(dialog, PROBE_MUSIC_TRACK) == 4 && SendOrMinus(list, LB_GETCURSEL) == 4; },
                         kReactTimeout)) << "track " << Probe(dialog, PROBE_MUSIC_TRACK);
   EXPECT_TRUE(WaitUntil([&] { return heard(1); }, kReactTimeout)) << "no 660 Hz in the sink";
-  ASSERT_EQ(SendOrMinus(list, LB_SETCURSEL, 0), 0);
+  // A repeated notice brings the selection back to the playing row: the 3 s tone's, or under load the
+  // one that plays after it by now. The missing track's row never plays.
+  const int missingRow = 1;
+  ASSERT_EQ(SendOrMinus(list, LB_SETCURSEL, missingRow), missingRow);
   ASSERT_TRUE(e2e::Post(page, kTrackChanged));
-  EXPECT_TRUE(WaitUntil([&] { return SendOrMinus(list, LB_GETCURSEL) == 4; }, kReactTimeout));
+  EXPECT_TRUE(WaitUntil([&] {
+    const long long playing = Probe(dialog, PROBE_MUSIC_TRACK);
+    return playing >= 0 && playing != missingRow && SendOrMinus(list, LB_GETCURSEL) == playing;
+  }, kReactTimeout)) << "track " << Probe(dialog, PROBE_MUSIC_TRACK) << ", row " << SendOrMinus(list, LB_GETCURSEL);
 
-  // "Repeat selected" on the fifth row, saved; the 4 s track deleted; the file loaded back.
+  // "Repeat selected" on the playing row, saved; the 4 s track deleted; the file loaded back.
   ASSERT_TRUE(e2e::Send(GetDlgItem(page, kRepeatBox), BM_CLICK, 0, 0, 5000));
   ASSERT_TRUE(e2e::Post(GetDlgItem(dialog, kSave), BM_CLICK));
   ASSERT_TRUE(ChooseFile(id, "Save Lumareef Settings", settingsFile));
