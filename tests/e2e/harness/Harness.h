@@ -104,6 +104,16 @@ std::string ProgramFile(const std::string& name = "Lumareef.scr");
 std::string OutputFolder();
 std::string ToWindowsPath(const std::string& hostPath);
 
+// The host's processes through Wine's Z: drive (under Wine, GetProcessTimes of another process books
+// next to nothing: the drawing runs in threads it does not count).
+std::string ProcFile(const std::string& path);                      // a whole /proc file (no size given)
+unsigned long long StatField(const std::string& stat, int index);   // field `index` (1-based) of a stat line
+// The /proc folder ("Z:\proc\<pid>\") of the newest Unix process of this Wine prefix running the
+// program; empty when there is none (not under Wine).
+std::string NewestProgramProcessFolder(const char* program = "Lumareef.scr");
+// User + kernel time in seconds from such a folder's stat (clock ticks of 1/100 s); negative if unreadable.
+double HostProcessSeconds(const std::string& folder);
+
 class CProcesses {
 public:
   CProcesses();

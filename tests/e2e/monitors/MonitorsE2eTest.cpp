@@ -34,55 +34,11 @@ LRESULT FramesPresented(HWND window) {
   return answer;
 }
 
-// A whole file of the host's /proc (whose files report no size).
-std::string ProcFile(const std::string& path) {
-  std::string text;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (text.size() < (1u << 20) && ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-    text.append(buffer, got);
-  CloseHandle(file);
-  return text;
-}
-
-// User + system time in seconds of the newest Unix process of this session running the program (under
-// Wine the drawing runs in threads GetProcessTimes does not count); negative when none is found.
+// User + system time in seconds of the newest Unix process of this session running the program;
+// negative when none is found.
 double SaverProcessorSeconds() {
-  const std::string proc = e2e::ToWindowsPath("/proc/");
-  const std::string environment = ProcFile(proc + "self\\environ");
-  const size_t at = environment.find("WINEPREFIX=");
-  const std::string prefix = at == std::string::npos ? "" : environment.substr(at, environment.find('\0', at) - at);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((proc + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return -1;
-  double seconds = -1;
-  unsigned long long newest = 0;
-  do {
-    const std::string name = found.cFileName;
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string folder = proc + name + "\\";
-    if (ProcFile(folder + "cmdline").find("Lumareef.scr") == std::string::npos) continue;
-    if (!prefix.empty() && ProcFile(folder + "environ").find(prefix) == std::string::npos) continue;
-    const std::string stat = ProcFile(folder + "stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    // Fields 14 and 15 (utime, stime) and 22 (start time), counted after the command name.
-    unsigned long long field[23] = {};
-    const char* p = stat.c_str() + close + 2;
-    for (int i = 3; i <= 22 && *p; ++i) {
-      field[i] = std::strtoull(p, nullptr, 10);
-      while (*p && *p != ' ') ++p;
-      while (*p == ' ') ++p;
-    }
-    if (field[22] < newest) continue;
-    newest = field[22];
-    seconds = double(field[14] + field[15]) / 100;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return seconds;
+  const std::string folder = e2e::NewestProgramProcessFolder();
+  return folder.empty() ? -1 : e2e::HostProcessSeconds(folder);
 }
 
 // Waits until the saver has presented `frames` more frames than now; false after ms.

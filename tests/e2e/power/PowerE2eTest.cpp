@@ -66,67 +66,9 @@ class CTrackListFile {
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
 
-// A whole file of the host's /proc (whose files report no size).
-std::string ProcFile(const std::string& path) {
-  std::string text;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (text.size() < (1u << 20) && ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-    text.append(buffer, got);
-  CloseHandle(file);
-  return text;
-}
-
-// Numeric field `index` (1-based, proc(5)) of a stat line; the command name may hold spaces.
-unsigned long long StatField(const std::string& stat, int index) {
-  size_t at = stat.rfind(')');
-  if (at == std::string::npos) return 0;
-  const char* p = stat.c_str() + at + 1;
-  for (int field = 3; field < index; ++field) {
-    while (*p == ' ') ++p;
-    while (*p != ' ' && *p != '\0') ++p;
-  }
-  return std::strtoull(p, nullptr, 10);
-}
-
-// Under Wine, GetProcessTimes of another process books next to nothing (the drawing runs in threads
-// Wine does not count), so the whole Unix process is read from /proc: the newest one of this Wine
-// prefix running the program.
-std::string HostProcessFolder() {
-  const std::string proc = e2e::ToWindowsPath("/proc/");
-  const std::string environment = ProcFile(proc + "self\\environ");
-  const size_t at = environment.find("WINEPREFIX=");
-  const std::string prefix = at == std::string::npos ? "" : environment.substr(at, environment.find('\0', at) - at);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((proc + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return {};
-  std::string result;
-  unsigned long long newest = 0;
-  do {
-    const std::string name = found.cFileName;
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string folder = proc + name + "\\";
-    if (ProcFile(folder + "cmdline").find("Lumareef.scr") == std::string::npos) continue;
-    if (!prefix.empty() && ProcFile(folder + "environ").find(prefix) == std::string::npos) continue;
-    const unsigned long long started = StatField(ProcFile(folder + "stat"), 22);
-    if (started < newest) continue;
-    newest = started;
-    result = folder;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return result;
-}
-
 // User + kernel time of the aquarium in seconds; negative when unreadable.
 double ProcessSeconds(HANDLE process, const std::string& hostFolder) {
-  if (!hostFolder.empty()) {
-    const std::string stat = ProcFile(hostFolder + "stat");
-    if (stat.empty()) return -1;
-    return double(StatField(stat, 14) + StatField(stat, 15)) / 100;  // clock ticks of 1/100 s
-  }
+  if (!hostFolder.empty()) return e2e::HostProcessSeconds(hostFolder);
   FILETIME created, exited, kernel, user;
   if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
   auto ticks = [](FILETIME t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
@@ -143,10 +85,10 @@ std::map<std::string, std::pair<std::string, unsigned long long>> ThreadTicks(co
   do {
     const std::string name = found.cFileName;
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ProcFile(hostFolder + "task\\" + name + "\\stat");
+    const std::string stat = e2e::ProcFile(hostFolder + "task\\" + name + "\\stat");
     const size_t open = stat.find('('), close = stat.rfind(')');
     const std::string comm = open != std::string::npos && close > open ? stat.substr(open + 1, close - open - 1) : "";
-    threads[name] = {comm, StatField(stat, 14) + StatField(stat, 15)};
+    threads[name] = {comm, e2e::StatField(stat, 14) + e2e::StatField(stat, 15)};
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return threads;
@@ -223,7 +165,7 @@ TEST(PowerE2e, MinimisedAquariumDrawsNothingSoundsNothingAndCostsUnderOnePercent
   ASSERT_NE(window, nullptr);
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
   ASSERT_NE(process, nullptr);
-  const std::string host = UnderWine() ? HostProcessFolder() : std::string();
+  const std::string host = UnderWine() ? e2e::NewestProgramProcessFolder() : std::string();
   ASSERT_TRUE(!UnderWine() || !host.empty()) << "the aquarium's Unix process is not found";
   ASSERT_TRUE(WaitUntil([&] { return Probe(window, PROBE_MUSIC_STATE) == kMusicRunning; }, 20000))
       << "the music does not play";
