@@ -7,6 +7,7 @@
 #include "app/VideoMemoryFallback.h"
 #include "scene/SceneProbe.h"
 #include "app/device/DeviceFormats.h"
+#include "app/framework/Monitors_win.h"
 #include "app/settings_files/SettingsFileDialogs_win.h"
 #include "controls/Dpi_win.h"
 #include "dialog/RandomFishDialog_win.h"
@@ -47,9 +48,9 @@ class CAquariumApp::CAquariumHost final : public ISceneHost, public IRandomFishH
     if (!m_app.m_water.Playing()) m_app.m_water.SetSoundOff(false, m_app.m_settings);
   }
   void ResumeMusic() override { m_app.m_music.SetMusicPaused(false); }
-  bool IsFullScreen() const override { return m_app.FullScreen(); }
+  bool IsFullScreen() const override { return m_app.CoversScreen(); }
   void SwitchToWindow() override {
-    if (m_app.FullScreen()) m_app.ToggleFullScreen();
+    if (m_app.CoversScreen()) m_app.ToggleFullScreen();
   }
   void ToggleFullScreen() override { m_app.ToggleFullScreen(); }
   void RequestExit() override { m_app.RequestExit(); }
@@ -357,16 +358,24 @@ LRESULT CAquariumApp::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
     case WM_SIZE:
       if (m_run.mode == Windowed && m_sizing && !m_keepingShape && !FullScreen() && wParam == SIZE_RESTORED) KeepShape();
       break;
+    case WM_DISPLAYCHANGE:
+      // The views cannot follow other monitors without a new device: back to the window.
+      if (m_run.mode == Windowed && Spanning() && DisplayChangeEndsSaver(Span(), CurrentMonitorLayout()))
+        ToggleFullScreen();
+      break;
     case WM_CLOSE:
       // The desktop item goes too, or the desktop would start the aquarium again.
       if (m_run.mode == Desktop && m_parent) SwitchOffDesktopItem(L"Lumareef");
       KillTimer(window, kMinuteTimerId);
       break;
     case WM_ACTIVATEAPP:
-      if (!wParam && ClosesWhenDeactivated(m_run.mode, FullScreen(), m_settings)) {
+      if (!wParam && ClosesWhenDeactivated(m_run.mode, CoversScreen(), m_settings)) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
       }
+      // A window over every monitor, above everything, would keep the program switched to out of
+      // sight: it steps aside as an exclusive full-screen device does.
+      if (!wParam && m_run.mode == Windowed && Spanning()) ShowWindow(window, SW_MINIMIZE);
       m_music.OnActivateApp(wParam != 0, &m_water);
       break;
     case kMusicEventMessage:
@@ -423,6 +432,17 @@ void CAquariumApp::SetupModeWindow() {
   if (m_run.mode == Preview) GetClientRect(SwitchWindow(), &parent);
   const ScreenSize screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   ApplyModeWindow(SetupModeWindowFor(m_run.mode, m_windowState, {parent.right, parent.bottom}, screen));
+  m_spanWhenCreated = m_run.mode == Windowed && m_startFullScreen && LayoutSpans(CurrentMonitorLayout());
+  if (m_spanWhenCreated) {
+    m_startFullScreen = false;
+    m_renderTimerMs = kRenderTimerMilliseconds;
+  }
+}
+
+GfxResult CAquariumApp::CreateWindowAndDevice(HINSTANCE instance) {
+  const GfxResult r = CVRScreenSaver::CreateWindowAndDevice(instance);
+  if (GfxSucceeded(r) && m_spanWhenCreated) ToggleFullScreen();
+  return r;
 }
 
 bool CAquariumApp::OpenSystemPackage() {
@@ -465,9 +485,9 @@ void CAquariumApp::KeepShape() {
 
 void CAquariumApp::RecordWindowState() {
   m_windowState.saveWindowPosition = 1;
-  m_windowState.windowed = FullScreen() ? 0 : 1;
+  m_windowState.windowed = CoversScreen() ? 0 : 1;
   // In full screen the window covers the screen; the state keeps the window it came from.
-  if (FullScreen()) return;
+  if (CoversScreen()) return;
   RECT outer = {};
   GetWindowRect(m_window, &outer);
   m_windowState.left = outer.left;
@@ -475,20 +495,25 @@ void CAquariumApp::RecordWindowState() {
   m_windowState.width = int(ClientSize().cx);
 }
 
+// Windowed mode with more than one monitor covers them all, as the screen saver does.
 void CAquariumApp::ToggleFullScreen() {
   if (m_run.mode == Desktop && m_parent) return;
   if (!m_layer || !Device()) return;
   GfxResult r;
-  if (FullScreen()) {
+  SMonitorLayout monitors;
+  if (Spanning()) {
+    r = EndSpan(SavedWindowOuterRect(), m_settings.topmost != 0);
+  } else if (FullScreen()) {
     // Back to the saved window: its style, place and 4:3 client size, before the device resets to it.
-    RECT outer = {0, 0, m_windowState.width, m_windowState.ClientHeight()};
-    AdjustWindowRect(&outer, m_savedStyle, FALSE);
-    OffsetRect(&outer, m_windowState.left - outer.left, m_windowState.top - outer.top);
+    const RECT outer = SavedWindowOuterRect();
     SetWindowLongA(m_window, GWL_STYLE, LONG(m_savedStyle));
     SetWindowPos(m_window, HWND_NOTOPMOST, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     RememberWindowRects();
     r = m_layer->SwitchMode(true, 0, 0, 0);
+  } else if (m_run.mode == Windowed && LayoutSpans(monitors = CurrentMonitorLayout())) {
+    RecordWindowState();
+    r = SpanMonitors(std::move(monitors));
   } else {
     RecordWindowState();
     RememberWindowRects();
@@ -515,10 +540,17 @@ void CAquariumApp::ToggleFullScreen() {
   }
   if (FullScreen()) DropDeviceSystemCursorAtNextMove();
   SetCursorShown(m_showCursorFullScreen);
-  if (!FullScreen())
+  if (!CoversScreen())
     SetWindowPos(m_window, m_settings.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetRenderTimer(FullScreen() ? 0 : kRenderTimerId, kRenderTimerMilliseconds);
+  SetRenderTimer(CoversScreen() ? 0 : kRenderTimerId, kRenderTimerMilliseconds);
+}
+
+RECT CAquariumApp::SavedWindowOuterRect() const {
+  RECT outer = {0, 0, m_windowState.width, m_windowState.ClientHeight()};
+  AdjustWindowRect(&outer, m_savedStyle, FALSE);
+  OffsetRect(&outer, m_windowState.left - outer.left, m_windowState.top - outer.top);
+  return outer;
 }
 
 bool CAquariumApp::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {

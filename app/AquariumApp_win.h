@@ -49,6 +49,9 @@ class CAquariumApp final : public CVRScreenSaver {
   void StepScene() override;                                                        // 12
   void RenderScene() override;                                                      // 13
   void OnCommand(uint32_t id) override;                                             // 14
+  // A window that was full screen when it last closed is made as a window first when there are
+  // several monitors now, and then covers them all (see ToggleFullScreen).
+  GfxResult CreateWindowAndDevice(HINSTANCE instance) override;                     // 17
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;  // 20
   ParsedCommandLine ParseCommandLine(const char* commandLine) override;             // 21
   void SetupModeWindow() override;                                                  // 22
@@ -100,6 +103,8 @@ class CAquariumApp final : public CVRScreenSaver {
   void KeepShape();
   // Windowed mode: where the window is and how large its client area, for "Window pos".
   void RecordWindowState();
+  // The saved window's outer rectangle (its place and 4:3 client size in the stored style).
+  RECT SavedWindowOuterRect() const;
   void OnMinuteTimer();
   // The back buffer's size, from the device's viewport.
   void BackBufferSize(uint32_t* width, uint32_t* height) const;
@@ -137,6 +142,7 @@ class CAquariumApp final : public CVRScreenSaver {
   std::string m_programFolder;
   bool m_startedWithSettingsFile = false;
   bool m_sizing = false, m_keepingShape = false;
+  bool m_spanWhenCreated = false;  // see CreateWindowAndDevice
   CVmfPackage m_systemPackage;
   std::string m_settingsFolder;  // where the file dialogs open: the last settings file's folder
   std::unique_ptr<CAquariumScene> m_scene;

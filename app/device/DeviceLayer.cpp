@@ -27,7 +27,11 @@ SGfxPresentParameters CDeviceLayer::ParamsFor(bool windowed) const {
     pp.Flags |= GFX_PRESENTFLAG_LOCKABLE_BACKBUFFER;
     pp.MultiSampleType = GFX_MULTISAMPLE_NONE;
   }
-  if (windowed && m_presentByRegion) pp.SwapEffect = GFX_SWAPEFFECT_COPY;
+  if (windowed && m_presentByRegion) {
+    // Only a discarding swap chain may be multisampled.
+    pp.SwapEffect = GFX_SWAPEFFECT_COPY;
+    pp.MultiSampleType = GFX_MULTISAMPLE_NONE;
+  }
   if (windowed) {
     m_host.GetClientSize(&pp.BackBufferWidth, &pp.BackBufferHeight);
     pp.BackBufferFormat = m_list.CurrentAdapter().desktopMode.Format;
@@ -146,6 +150,19 @@ GfxResult CDeviceLayer::Resize(uint32_t width, uint32_t height) {
   if (width == m_params.BackBufferWidth && height == m_params.BackBufferHeight) return GFX_OK;
   m_params.BackBufferWidth = width;
   m_params.BackBufferHeight = height;
+  m_ready = false;
+  if (GfxFailed(ResetDevice(false))) return D3DAPPERR_RESIZEFAILED;
+  m_ready = true;
+  return GFX_OK;
+}
+
+GfxResult CDeviceLayer::FitWindow() {
+  if (!m_device || !m_list.Windowed()) return GFX_OK;
+  const SGfxPresentParameters wanted = ParamsFor(true);
+  if (wanted.BackBufferWidth == m_params.BackBufferWidth && wanted.BackBufferHeight == m_params.BackBufferHeight &&
+      wanted.SwapEffect == m_params.SwapEffect)
+    return GFX_OK;
+  m_params = wanted;
   m_ready = false;
   if (GfxFailed(ResetDevice(false))) return D3DAPPERR_RESIZEFAILED;
   m_ready = true;

@@ -75,6 +75,9 @@ class CDeviceLayer {
   GfxResult PrepareFrame(bool* draw);
   // A new client size in a window: resets when it differs from the back buffer.
   GfxResult Resize(uint32_t width, uint32_t height);
+  // A windowed device's back buffer made again for its window as it is now: the host's client size and
+  // how it is shown (SetPresentByRegion). Resets only when either differs from the device's.
+  GfxResult FitWindow();
   // Between window and full screen (width, height, bits only for full screen).
   GfxResult SwitchMode(bool windowed, uint32_t width, uint32_t height, uint32_t bits);
   // Releases the device and creates the current adapter's reference device (full screen when it
@@ -84,8 +87,8 @@ class CDeviceLayer {
   // Devices made from now on have a back buffer the program can lock and read (a preview drawn by
   // the program itself rather than presented).
   void SetLockableBackBuffer(bool on) { m_lockableBackBuffer = on; }
-  // Windowed devices made from now on keep their back buffer when presenting, so that it can be shown
-  // piece by piece (one window over several monitors, PresentRegion per monitor).
+  // Windowed devices made (or fitted) from now on keep their back buffer when presenting, so that it
+  // can be shown piece by piece (one window over several monitors, PresentRegion per monitor).
   void SetPresentByRegion(bool on) { m_presentByRegion = on; }
 
   IGfxDevice* Device() const { return m_device.Get(); }

@@ -323,10 +323,10 @@ LRESULT CVRApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, 
       OnCommand(LOWORD(wParam));
       return 0;
     case WM_SYSCOMMAND:
-      if (FrameworkSwallowsSysCommand(uint32_t(wParam), FullScreen() || Spanning())) return 1;
+      if (FrameworkSwallowsSysCommand(uint32_t(wParam), CoversScreen())) return 1;
       break;
     case WM_NCHITTEST:
-      if (FullScreen() || Spanning()) return HTCLIENT;
+      if (CoversScreen()) return HTCLIENT;
       break;
     case WM_TIMER:
       if (wParam == m_renderTimer && m_renderTimer != 0) {
@@ -474,6 +474,27 @@ void CVRApplication::PresentFrame() {
   HDC dc = GetDC(target);
   SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(target, dc);
+}
+
+GfxResult CVRApplication::SpanMonitors(SMonitorLayout layout) {
+  m_span = std::move(layout);
+  m_layer->SetPresentByRegion(PresentsViewByView(m_span));
+  SetMenu(m_window, nullptr);
+  SetWindowLongA(m_window, GWL_STYLE, LONG(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
+  const SPixelRect& r = m_span.window;
+  SetWindowPos(m_window, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(), SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  RememberWindowRects();
+  return m_layer->FitWindow();
+}
+
+GfxResult CVRApplication::EndSpan(const RECT& outer, bool topmost) {
+  m_span = {};
+  m_layer->SetPresentByRegion(false);
+  ApplyWindowStyle(false);
+  SetWindowPos(m_window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  RememberWindowRects();
+  return m_layer->FitWindow();
 }
 
 void CVRApplication::RememberWindowRects() {

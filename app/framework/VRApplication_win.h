@@ -104,6 +104,8 @@ class CVRApplication {
   // PresentView. Empty otherwise, and then nothing of it applies.
   bool Spanning() const { return LayoutSpans(m_span); }
   const SMonitorLayout& Span() const { return m_span; }
+  // Full screen either way: an exclusive device on one monitor, or one window over several.
+  bool CoversScreen() const { return FullScreen() || Spanning(); }
 
  protected:
   // The window procedure of the class; forwards to the one application object.
@@ -115,6 +117,11 @@ class CVRApplication {
   // Spanning view by view: shows the view just drawn (the back buffer's top left, the view's size) on
   // its monitor.
   void PresentView(const SMonitorView& view);
+  // A window becomes one pop-up over several monitors, above everything, its device still windowed
+  // and fitted to it; and back to the window at `outer` (screen coordinates, the stored style and
+  // menu). A failed fit is D3DAPPERR_RESIZEFAILED, as for a sized window.
+  GfxResult SpanMonitors(SMonitorLayout layout);
+  GfxResult EndSpan(const RECT& outer, bool topmost);
   // The window's rectangles in screen coordinates, as they are now.
   void RememberWindowRects();
   // Places the window at the remembered rectangle (window mode).

@@ -47,7 +47,7 @@ LRESULT CVRScreenSaver::HandleMessage(HWND window, UINT message, WPARAM wParam, 
       }
       break;
     case WM_SYSCOMMAND:
-      if (ScreenSaverSwallowsSysCommand(uint32_t(wParam), FullScreen() || Spanning())) return 1;
+      if (ScreenSaverSwallowsSysCommand(uint32_t(wParam), CoversScreen())) return 1;
       break;
     case WM_SETCURSOR: {
       SCursorQuery q;
@@ -55,7 +55,7 @@ LRESULT CVRScreenSaver::HandleMessage(HWND window, UINT message, WPARAM wParam, 
       q.checkingPassword = m_password.Checking();
       q.active = Active();
       q.hasDevice = Device() != nullptr;
-      q.fullScreen = FullScreen() || Spanning();
+      q.fullScreen = CoversScreen();
       q.overClient = LOWORD(lParam) == HTCLIENT;
       if (ScreenSaverTakesCursor(q)) {
         SetCursor(nullptr);

@@ -1,7 +1,9 @@
 // The screen saver over two monitors (two-monitors.sh gives Wine a primary of 800 x 600 at the origin
 // and a second monitor of 640 x 480 to its right): both show the aquarium, each its own view, or the
-// second stays black with "Primary only"; a key ends it as on one monitor.
+// second stays black with "Primary only"; a key ends it as on one monitor. Full screen from a window
+// covers both as well.
 #include "Harness.h"
+#include "tests/e2e/interaction/RunningAquarium.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,26 @@ double SameAsPrimaryCorner(const e2e::CImage& image, const RECT& r) {
   return double(same) / double(total);
 }
 
+bool HasRect(HWND window, const RECT& wanted) {
+  RECT placed = {};
+  return GetWindowRect(window, &placed) && EqualRect(&placed, &wanted);
+}
+
+// Both monitors show the aquarium, each its own view.
+void ExpectAViewOnEachMonitor(HWND window, const char* screenshot) {
+  e2e::CImage image;
+  ASSERT_TRUE(e2e::CaptureWindow(window, &image));
+  ASSERT_EQ(image.width, 1440);
+  ASSERT_EQ(image.height, 600);
+  e2e::SaveBmp(image, e2e::OutputFolder() + screenshot);
+  for (const RECT& r : {kPrimary, kSecond}) {
+    const SRegionLook look = Look(image, r);
+    EXPECT_LT(look.blackShare, 0.05) << "monitor at " << r.left;
+    EXPECT_GT(look.colours, 200u) << "monitor at " << r.left;
+  }
+  EXPECT_LT(SameAsPrimaryCorner(image, kSecond), 0.5) << "the second monitor copies the primary's picture";
+}
+
 class MonitorsE2e : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -120,22 +142,8 @@ TEST_F(MonitorsE2e, EveryMonitorShowsItsOwnViewAndEscEnds) {
   DWORD id = 0;
   HWND window = StartSaver(&id);
   ASSERT_NE(window, nullptr);
-  RECT placed = {};
-  GetWindowRect(window, &placed);
-  const RECT virtualScreen = {0, 0, 1440, 600};
-  EXPECT_TRUE(EqualRect(&placed, &virtualScreen)) << placed.left << "," << placed.top << " " << placed.right << ","
-                                                  << placed.bottom;
-  e2e::CImage image;
-  ASSERT_TRUE(e2e::CaptureWindow(window, &image));
-  ASSERT_EQ(image.width, 1440);
-  ASSERT_EQ(image.height, 600);
-  e2e::SaveBmp(image, e2e::OutputFolder() + "monitors-all.bmp");
-  for (const RECT& r : {kPrimary, kSecond}) {
-    const SRegionLook look = Look(image, r);
-    EXPECT_LT(look.blackShare, 0.05) << "monitor at " << r.left;
-    EXPECT_GT(look.colours, 200u) << "monitor at " << r.left;
-  }
-  EXPECT_LT(SameAsPrimaryCorner(image, kSecond), 0.5) << "the second monitor copies the primary's picture";
+  EXPECT_TRUE(HasRect(window, {0, 0, 1440, 600}));
+  ExpectAViewOnEachMonitor(window, "monitors-all.bmp");
 
   ASSERT_TRUE(e2e::PostKey(window, VK_ESCAPE));
   DWORD exitCode = 1;
@@ -165,6 +173,41 @@ TEST_F(MonitorsE2e, PrimaryOnlyLeavesTheOtherBlackAndAKeyEnds) {
   DWORD exitCode = 1;
   EXPECT_TRUE(m_processes.WaitForExit(id, 15000, &exitCode));
   EXPECT_EQ(exitCode, 0u);
+}
+
+// Full screen from a window (key F) covers both monitors too, and goes back to the window; closed
+// while covering, the next start covers them again, and F still finds the window it came from.
+TEST_F(MonitorsE2e, FullScreenFromAWindowCoversBothAndComesBack) {
+  const RECT virtualScreen = {0, 0, 1440, 600};
+  auto isTheWindow = [](HWND window) {
+    RECT client = {};
+    POINT corner = {0, 0};
+    return GetClientRect(window, &client) && client.right == 640 && client.bottom == 480 &&
+           (GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION && ClientToScreen(window, &corner) &&
+           corner.x > 10 && corner.y > 20 && corner.x < 60 && corner.y < 80;
+  };
+  interaction::CRunningAquarium app;
+  app.SetWindowPos("10 20 640 1");
+  ASSERT_TRUE(app.Start({}));
+  EXPECT_TRUE(isTheWindow(app.Window()));
+  ASSERT_TRUE(app.Key('F'));
+  ASSERT_TRUE(interaction::WaitUntil([&] { return HasRect(app.Window(), virtualScreen); }, 10000));
+  ASSERT_TRUE(WaitForFrames(app.Window(), 10, 20000));
+  ExpectAViewOnEachMonitor(app.Window(), "monitors-window-full-screen.bmp");
+  ASSERT_TRUE(app.Close());
+  std::string position;
+  ASSERT_TRUE(e2e::ReadString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", &position));
+  EXPECT_EQ(position, "10 20 640 0") << "the window it came from, and full screen";
+
+  app.SetWindowPos(position);
+  ASSERT_TRUE(app.Start({}));
+  ASSERT_TRUE(interaction::WaitUntil([&] { return HasRect(app.Window(), virtualScreen); }, 10000));
+  ASSERT_TRUE(WaitForFrames(app.Window(), 10, 20000));
+  ExpectAViewOnEachMonitor(app.Window(), "monitors-window-started-full-screen.bmp");
+  ASSERT_TRUE(app.Key('F'));
+  EXPECT_TRUE(interaction::WaitUntil([&] { return isTheWindow(app.Window()); }, 10000));
+  EXPECT_TRUE(WaitForFrames(app.Window(), 5, 20000));
+  EXPECT_TRUE(app.Close());
 }
 
 // --measure N: the saver's processor time and frames over N seconds after a warm-up, for the cost of

@@ -261,6 +261,37 @@ TEST_F(DeviceLayerTest, ResizeOnlyWhenTheClientSizeChanged) {
   EXPECT_TRUE(layer->Ready());
 }
 
+// A window that comes to cover several monitors, and goes back: the device follows the window's size
+// and its way of presenting in one reset each way, and not at all when nothing changed.
+TEST_F(DeviceLayerTest, FitWindowFollowsTheClientSizeAndThePresentingWay) {
+  Start(false);
+  list.CurrentDevice().windowedMultiSample = 2;
+  ASSERT_EQ(layer->CreateDevice(), GFX_OK);
+  const size_t resets = Device().CountCalls(GFXCALL_RESET);
+  EXPECT_EQ(layer->FitWindow(), GFX_OK);
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets);
+
+  host.clientWidth = 1440;
+  host.clientHeight = 600;
+  layer->SetPresentByRegion(true);
+  ASSERT_EQ(layer->FitWindow(), GFX_OK);
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets + 1);
+  EXPECT_TRUE(layer->Ready());
+  EXPECT_EQ(layer->Width(), 1440u);
+  EXPECT_EQ(layer->PresentParameters().SwapEffect, GFX_SWAPEFFECT_COPY);
+  EXPECT_EQ(layer->PresentParameters().MultiSampleType, uint32_t(GFX_MULTISAMPLE_NONE));
+  EXPECT_TRUE(GfxSucceeded(layer->Device()->PresentRegion({0, 0, 640, 480}, {800, 0, 1440, 480})));
+
+  host.clientWidth = 400;
+  host.clientHeight = 300;
+  layer->SetPresentByRegion(false);
+  ASSERT_EQ(layer->FitWindow(), GFX_OK);
+  EXPECT_EQ(Device().CountCalls(GFXCALL_RESET), resets + 2);
+  EXPECT_EQ(layer->Width(), 400u);
+  EXPECT_EQ(layer->PresentParameters().SwapEffect, GFX_SWAPEFFECT_DISCARD);
+  EXPECT_EQ(layer->PresentParameters().MultiSampleType, 2u);
+}
+
 TEST_F(DeviceLayerTest, SwitchBetweenWindowAndFullScreen) {
   Start(false);
   ASSERT_EQ(layer->CreateDevice(), GFX_OK);
