@@ -3,6 +3,7 @@
 // second stays black with "Primary only"; a key ends it as on one monitor. Full screen from a window
 // covers both as well.
 #include "Harness.h"
+#include "ThreadWindow.h"
 #include "tests/e2e/interaction/RunningAquarium.h"
 
 #include <gtest/gtest.h>
@@ -175,8 +176,8 @@ TEST_F(MonitorsE2e, PrimaryOnlyLeavesTheOtherBlackAndAKeyEnds) {
   EXPECT_EQ(exitCode, 0u);
 }
 
-// Full screen from a window (key F) covers both monitors too, and goes back to the window; closed
-// while covering, the next start covers them again, and F still finds the window it came from.
+// Full screen from a window (key F) covers both monitors too, steps aside for another program and
+// goes back to the window; closed while covering, the next start covers them again, and F still finds the window it came from.
 TEST_F(MonitorsE2e, FullScreenFromAWindowCoversBothAndComesBack) {
   const RECT virtualScreen = {0, 0, 1440, 600};
   auto isTheWindow = [](HWND window) {
@@ -194,6 +195,16 @@ TEST_F(MonitorsE2e, FullScreenFromAWindowCoversBothAndComesBack) {
   ASSERT_TRUE(interaction::WaitUntil([&] { return HasRect(app.Window(), virtualScreen); }, 10000));
   ASSERT_TRUE(WaitForFrames(app.Window(), 10, 20000));
   ExpectAViewOnEachMonitor(app.Window(), "monitors-window-full-screen.bmp");
+  {
+    // Another program taking the activation: the window above everything steps aside.
+    e2e::CThreadWindow other("Lumareef Test Other", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             {100, 100, 500, 400});
+    ASSERT_TRUE(e2e::BringToForeground(other.Window()));
+    EXPECT_TRUE(interaction::WaitUntil([&] { return IsIconic(app.Window()) != FALSE; }, 10000));
+  }
+  ShowWindow(app.Window(), SW_RESTORE);
+  EXPECT_TRUE(interaction::WaitUntil([&] { return HasRect(app.Window(), virtualScreen); }, 10000));
+  EXPECT_TRUE(WaitForFrames(app.Window(), 5, 20000));
   ASSERT_TRUE(app.Close());
   std::string position;
   ASSERT_TRUE(e2e::ReadString(HKEY_CURRENT_USER, kSettingsKey, "Window pos", &position));
