@@ -432,7 +432,7 @@ void CAquariumApp::SetupModeWindow() {
   if (m_run.mode == Preview) GetClientRect(SwitchWindow(), &parent);
   const ScreenSize screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   ApplyModeWindow(SetupModeWindowFor(m_run.mode, m_windowState, {parent.right, parent.bottom}, screen));
-  m_spanWhenCreated = m_run.mode == Windowed && m_startFullScreen && LayoutSpans(CurrentMonitorLayout());
+  m_spanWhenCreated = m_run.mode == Windowed && m_startFullScreen && WindowSpans(CurrentMonitorLayout());
   if (m_spanWhenCreated) {
     m_startFullScreen = false;
     m_renderTimerMs = kRenderTimerMilliseconds;
@@ -511,7 +511,7 @@ void CAquariumApp::ToggleFullScreen() {
                  SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     RememberWindowRects();
     r = m_layer->SwitchMode(true, 0, 0, 0);
-  } else if (m_run.mode == Windowed && LayoutSpans(monitors = CurrentMonitorLayout())) {
+  } else if (m_run.mode == Windowed && WindowSpans(monitors = CurrentMonitorLayout())) {
     RecordWindowState();
     r = SpanMonitors(std::move(monitors));
   } else {

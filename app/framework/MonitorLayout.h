@@ -54,6 +54,14 @@ inline bool LayoutSpans(const SMonitorLayout& layout) { return layout.views.size
 bool PresentsViewByView(const SMonitorLayout& layout);
 SPixelRect ViewExtent(const SMonitorLayout& layout);
 
+// Whether full screen from a window covers the monitors of `layout` with the same window: when there
+// are several and their views can be shown together. A window that already has its device and is then
+// moved over monitors left of or above the primary shows nothing of its view-by-view frames beyond
+// the part its first size covered, and draws a frame or two a second (seen under Wine; the screen
+// saver's window is made in place and is not affected), so such a window keeps to the exclusive
+// full screen of its own monitor.
+inline bool WindowSpans(const SMonitorLayout& layout) { return LayoutSpans(layout) && !PresentsViewByView(layout); }
+
 // A change of the displays while the saver runs (a monitor added, removed, moved or resized). The
 // views cannot follow without a new device, so a spanning saver whose layout changed ends (by the usual
 // exit rule, with the password check where there is one); so does a saver on one monitor when more

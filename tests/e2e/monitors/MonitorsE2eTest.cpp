@@ -1,5 +1,5 @@
 // The screen saver over two monitors (two-monitors.sh gives Wine a primary of 800 x 600 at the origin
-// and a second monitor of 640 x 480 to its right): both show the aquarium, each its own view, or the
+// and a second monitor of 640 x 480 to its right, or another pair by LR_FAKE_MONITORS): both show the aquarium, each its own view, or the
 // second stays black with "Primary only"; a key ends it as on one monitor. Full screen from a window
 // covers both as well.
 #include "Harness.h"
@@ -19,8 +19,38 @@ namespace {
 
 const char* const kSettingsKey = "Software\\Tidewick\\Lumareef";
 const char* const kAquariumClass = "Lumareef Class";
-const RECT kPrimary = {0, 0, 800, 600};
-const RECT kSecond = {800, 0, 1440, 480};
+
+// The monitors two-monitors.sh gives Wine (LR_FAKE_MONITORS: "x y width height" each, the primary
+// first, in X's coordinates), in the system's coordinates, where the primary starts at the origin.
+struct SMonitors {
+  RECT primary, second, virtualScreen;
+};
+
+const SMonitors& Expected() {
+  static const SMonitors expected = [] {
+    const char* text = std::getenv("LR_FAKE_MONITORS");
+    int x[2] = {0, 800}, y[2] = {0, 0}, w[2] = {800, 640}, h[2] = {600, 480};
+    if (text) std::sscanf(text, "%d %d %d %d;%d %d %d %d", &x[0], &y[0], &w[0], &h[0], &x[1], &y[1], &w[1], &h[1]);
+    SMonitors m;
+    m.primary = {0, 0, w[0], h[0]};
+    m.second = {x[1] - x[0], y[1] - y[0], x[1] - x[0] + w[1], y[1] - y[0] + h[1]};
+    UnionRect(&m.virtualScreen, &m.primary, &m.second);
+    return m;
+  }();
+  return expected;
+}
+
+// A monitor's rectangle in a picture of the window over the virtual screen.
+RECT InPicture(const RECT& monitor) {
+  RECT r = monitor;
+  OffsetRect(&r, -Expected().virtualScreen.left, -Expected().virtualScreen.top);
+  return r;
+}
+
+std::string Text(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   MONITORINFO info = {};
@@ -77,36 +107,38 @@ SRegionLook Look(const e2e::CImage& image, const RECT& r) {
   return look;
 }
 
-// The share of pixels of `r` equal to the pixel at the same place of `primary`'s top left corner: a
+// The share of pixels of `r` equal to the pixel at the same place from `primary`'s top left corner: a
 // copy of the primary's picture would be near 1.
-double SameAsPrimaryCorner(const e2e::CImage& image, const RECT& r) {
+double SameAsPrimaryCorner(const e2e::CImage& image, const RECT& r, const RECT& primary) {
   size_t same = 0, total = 0;
   for (int y = 0; y < r.bottom - r.top; y += 2)
     for (int x = 0; x < r.right - r.left; x += 2) {
-      same += image.At(r.left + x, r.top + y) == image.At(x, y);
+      same += image.At(r.left + x, r.top + y) == image.At(primary.left + x, primary.top + y);
       ++total;
     }
   return double(same) / double(total);
 }
 
-bool HasRect(HWND window, const RECT& wanted) {
+bool CoversTheVirtualScreen(HWND window) {
   RECT placed = {};
-  return GetWindowRect(window, &placed) && EqualRect(&placed, &wanted);
+  return GetWindowRect(window, &placed) && EqualRect(&placed, &Expected().virtualScreen);
 }
 
 // Both monitors show the aquarium, each its own view.
 void ExpectAViewOnEachMonitor(HWND window, const char* screenshot) {
   e2e::CImage image;
   ASSERT_TRUE(e2e::CaptureWindow(window, &image));
-  ASSERT_EQ(image.width, 1440);
-  ASSERT_EQ(image.height, 600);
+  const RECT& screen = Expected().virtualScreen;
+  ASSERT_EQ(image.width, screen.right - screen.left);
+  ASSERT_EQ(image.height, screen.bottom - screen.top);
   e2e::SaveBmp(image, e2e::OutputFolder() + screenshot);
-  for (const RECT& r : {kPrimary, kSecond}) {
+  const RECT primary = InPicture(Expected().primary), second = InPicture(Expected().second);
+  for (const RECT& r : {primary, second}) {
     const SRegionLook look = Look(image, r);
-    EXPECT_LT(look.blackShare, 0.05) << "monitor at " << r.left;
-    EXPECT_GT(look.colours, 200u) << "monitor at " << r.left;
+    EXPECT_LT(look.blackShare, 0.05) << "monitor at " << Text(r) << " in the picture";
+    EXPECT_GT(look.colours, 200u) << "monitor at " << Text(r) << " in the picture";
   }
-  EXPECT_LT(SameAsPrimaryCorner(image, kSecond), 0.5) << "the second monitor copies the primary's picture";
+  EXPECT_LT(SameAsPrimaryCorner(image, second, primary), 0.5) << "the second monitor copies the primary's picture";
 }
 
 class MonitorsE2e : public ::testing::Test {
@@ -134,16 +166,16 @@ TEST_F(MonitorsE2e, WineReportsTheTwoMonitors) {
   std::vector<MONITORINFO> monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   ASSERT_EQ(monitors.size(), 2u);
-  EXPECT_TRUE(EqualRect(&monitors[0].rcMonitor, &kPrimary));
+  EXPECT_TRUE(EqualRect(&monitors[0].rcMonitor, &Expected().primary)) << Text(monitors[0].rcMonitor);
   EXPECT_TRUE(monitors[0].dwFlags & MONITORINFOF_PRIMARY);
-  EXPECT_TRUE(EqualRect(&monitors[1].rcMonitor, &kSecond));
+  EXPECT_TRUE(EqualRect(&monitors[1].rcMonitor, &Expected().second)) << Text(monitors[1].rcMonitor);
 }
 
 TEST_F(MonitorsE2e, EveryMonitorShowsItsOwnViewAndEscEnds) {
   DWORD id = 0;
   HWND window = StartSaver(&id);
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(HasRect(window, {0, 0, 1440, 600}));
+  EXPECT_TRUE(CoversTheVirtualScreen(window));
   ExpectAViewOnEachMonitor(window, "monitors-all.bmp");
 
   ASSERT_TRUE(e2e::PostKey(window, VK_ESCAPE));
@@ -160,12 +192,13 @@ TEST_F(MonitorsE2e, PrimaryOnlyLeavesTheOtherBlackAndAKeyEnds) {
   e2e::CImage image;
   ASSERT_TRUE(e2e::CaptureWindow(window, &image));
   e2e::SaveBmp(image, e2e::OutputFolder() + "monitors-primary-only.bmp");
-  EXPECT_LT(Look(image, kPrimary).blackShare, 0.05);
-  EXPECT_GT(Look(image, kPrimary).colours, 200u);
-  EXPECT_EQ(Look(image, kSecond).blackShare, 1.0);
+  EXPECT_LT(Look(image, InPicture(Expected().primary)).blackShare, 0.05);
+  EXPECT_GT(Look(image, InPicture(Expected().primary)).colours, 200u);
+  EXPECT_EQ(Look(image, InPicture(Expected().second)).blackShare, 1.0);
 
   // A display notice without any change of the monitors: the saver goes on drawing.
-  ASSERT_TRUE(e2e::Post(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1440, 600)));
+  const RECT& screen = Expected().virtualScreen;
+  ASSERT_TRUE(e2e::Post(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.right - screen.left, screen.bottom - screen.top)));
   EXPECT_TRUE(WaitForFrames(window, 10, 10000));
   EXPECT_TRUE(m_processes.IsRunning(id));
 
@@ -177,9 +210,11 @@ TEST_F(MonitorsE2e, PrimaryOnlyLeavesTheOtherBlackAndAKeyEnds) {
 }
 
 // Full screen from a window (key F) covers both monitors too, steps aside for another program and
-// goes back to the window; closed while covering, the next start covers them again, and F still finds the window it came from.
+// goes back to the window; closed while covering, the next start covers them again, and F still finds
+// the window it came from.
 TEST_F(MonitorsE2e, FullScreenFromAWindowCoversBothAndComesBack) {
-  const RECT virtualScreen = {0, 0, 1440, 600};
+  if (Expected().second.left < 0 || Expected().second.top < 0)
+    GTEST_SKIP() << "with a monitor left of or above the primary a window keeps to its own monitor's full screen";
   auto isTheWindow = [](HWND window) {
     RECT client = {};
     POINT corner = {0, 0};
@@ -191,8 +226,9 @@ TEST_F(MonitorsE2e, FullScreenFromAWindowCoversBothAndComesBack) {
   app.SetWindowPos("10 20 640 1");
   ASSERT_TRUE(app.Start({}));
   EXPECT_TRUE(isTheWindow(app.Window()));
+  ASSERT_TRUE(e2e::BringToForeground(app.Window()));  // where the user's keys go
   ASSERT_TRUE(app.Key('F'));
-  ASSERT_TRUE(interaction::WaitUntil([&] { return HasRect(app.Window(), virtualScreen); }, 10000));
+  ASSERT_TRUE(interaction::WaitUntil([&] { return CoversTheVirtualScreen(app.Window()); }, 10000));
   ASSERT_TRUE(WaitForFrames(app.Window(), 10, 20000));
   ExpectAViewOnEachMonitor(app.Window(), "monitors-window-full-screen.bmp");
   {
@@ -203,7 +239,7 @@ TEST_F(MonitorsE2e, FullScreenFromAWindowCoversBothAndComesBack) {
     EXPECT_TRUE(interaction::WaitUntil([&] { return IsIconic(app.Window()) != FALSE; }, 10000));
   }
   ShowWindow(app.Window(), SW_RESTORE);
-  EXPECT_TRUE(interaction::WaitUntil([&] { return HasRect(app.Window(), virtualScreen); }, 10000));
+  EXPECT_TRUE(interaction::WaitUntil([&] { return CoversTheVirtualScreen(app.Window()); }, 10000));
   EXPECT_TRUE(WaitForFrames(app.Window(), 5, 20000));
   ASSERT_TRUE(app.Close());
   std::string position;
@@ -212,7 +248,7 @@ TEST_F(MonitorsE2e, FullScreenFromAWindowCoversBothAndComesBack) {
 
   app.SetWindowPos(position);
   ASSERT_TRUE(app.Start({}));
-  ASSERT_TRUE(interaction::WaitUntil([&] { return HasRect(app.Window(), virtualScreen); }, 10000));
+  ASSERT_TRUE(interaction::WaitUntil([&] { return CoversTheVirtualScreen(app.Window()); }, 10000));
   ASSERT_TRUE(WaitForFrames(app.Window(), 10, 20000));
   ExpectAViewOnEachMonitor(app.Window(), "monitors-window-started-full-screen.bmp");
   ASSERT_TRUE(app.Key('F'));

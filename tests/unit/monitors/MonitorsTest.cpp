@@ -166,22 +166,26 @@ TEST(MonitorLayout, ViewExtentIsTheLargestWidthAndHeight)
   EXPECT_EQ(ViewExtent(SMonitorLayout{}), (SPixelRect{0, 0, 0, 0}));
 }
 
+// And full screen from a window spans only when the views are shown together.
 TEST(MonitorLayout, ViewByViewOnlyWhenThePrimaryDoesNotStartTheWindow)
 {
   const struct {
     const char* name;
     std::vector<SMonitorInfo> monitors;
-    bool viewByView;
+    bool viewByView, windowSpans;
   } cases[] = {
-      {"one monitor", {Monitor(0, 0, 800, 600, true)}, false},
-      {"second to the right", {Monitor(0, 0, 800, 600, true), Monitor(800, 0, 640, 480)}, false},
-      {"second below", {Monitor(0, 0, 800, 600, true), Monitor(0, 600, 640, 480)}, false},
-      {"second to the left", {Monitor(0, 0, 800, 600, true), Monitor(-640, 0, 640, 480)}, true},
-      {"second above", {Monitor(0, 0, 800, 600, true), Monitor(0, -480, 640, 480)}, true},
-      {"second higher on the right", {Monitor(0, 0, 800, 600, true), Monitor(800, -100, 640, 480)}, true},
+      {"one monitor", {Monitor(0, 0, 800, 600, true)}, false, false},
+      {"second to the right", {Monitor(0, 0, 800, 600, true), Monitor(800, 0, 640, 480)}, false, true},
+      {"second below", {Monitor(0, 0, 800, 600, true), Monitor(0, 600, 640, 480)}, false, true},
+      {"second to the left", {Monitor(0, 0, 800, 600, true), Monitor(-640, 0, 640, 480)}, true, false},
+      {"second above", {Monitor(0, 0, 800, 600, true), Monitor(0, -480, 640, 480)}, true, false},
+      {"second higher on the right", {Monitor(0, 0, 800, 600, true), Monitor(800, -100, 640, 480)}, true, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(PresentsViewByView(LayoutMonitorViews(c.monitors, MONITORS_ALL)), c.viewByView) << c.name;
+  for (const auto& c : cases) {
+    const SMonitorLayout layout = LayoutMonitorViews(c.monitors, MONITORS_ALL);
+    EXPECT_EQ(PresentsViewByView(layout), c.viewByView) << c.name;
+    EXPECT_EQ(WindowSpans(layout), c.windowSpans) << c.name;
+  }
 }
 
 TEST(MonitorLayout, DisplayChanges)
