@@ -264,8 +264,11 @@ void CBodyChain::Constrain(int parentIndex, int childIndex)
 
 void CBodyChain::BuildSegments(float dtc)
 {
+  // The spline's head end, used four times below (the spline is a pure function of u, so one
+  // evaluation gives the same values as four).
+  const Vec3 head = Spline(1.0f);
   // Head frame, righted slowly when rolled over.
-  Matrix4 e = LookFrame(Spline(1.0f) - Spline(HEAD_FRAME_FROM), m_bones[0].world.Up(), Spline(1.0f));
+  Matrix4 e = LookFrame(head - Spline(HEAD_FRAME_FROM), m_bones[0].world.Up(), head);
   const Vec3 forward = e.Forward();
   if (std::fabs(forward.y) < ROLL_RIGHTING_MAX_FORWARD_Y) {
     float angle = 0.0f;
@@ -285,22 +288,24 @@ void CBodyChain::BuildSegments(float dtc)
   // The rest of the segments by arc length along the spline, from the head backwards.
   const float spacing = m_totalLength / static_cast<float>(m_segmentCount - 1);
   const float step = (1.0f / 3.0f) / static_cast<float>(m_segmentCount - 1);
-  const Vec3 chord = Spline(1.0f) - Spline(0.0f);
+  const Vec3 chord = head - Spline(0.0f);
   Vec3 up = m_bones[0].local.Up();
   if (LengthSq(chord) > 0.0f)
     up = up - chord * (Dot(up, chord) / LengthSq(chord));
   up = NormalisedAbove(up, MIN_LENGTH);
-  float u = 1.0f, accumulated = 0.0f, target = spacing, previous = 1.0f;
+  // Each segment looks from its own point on the spline to the previous segment's (the head end for
+  // the first), kept rather than evaluated again.
+  float u = 1.0f, accumulated = 0.0f, target = spacing;
   int made = 1;
-  Vec3 at = Spline(u);
+  Vec3 at = head, previous = head;
   for (int i = 0; i < MARCH_MAX_STEPS && made < m_segmentCount; ++i) {
     const Vec3 next = Spline(u - step);
     const float piece = Length(next - at);
     if (accumulated + piece >= target && piece > 0.0f) {
       const float exact = u - step * (target - accumulated) / piece;
       const Vec3 p = Spline(exact);
-      m_segments[made++] = LookFrame(Spline(previous) - p, up, p);
-      previous = exact;
+      m_segments[made++] = LookFrame(previous - p, up, p);
+      previous = p;
       accumulated = target;
       target += spacing;
       u = exact;

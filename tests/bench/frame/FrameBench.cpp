@@ -8,8 +8,11 @@
 // The shipped system, tank and fish packages are generated once into a folder under the build tree.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,26 @@
 #include "tests/unit/texture/TextureDevice.h"
 
 namespace fs = std::filesystem;
+
+// Every allocation of the program counted, so that the "allocations" counter shows how many a frame
+// makes once loaded (the recording device's own included: it copies its state maps for each draw).
+// GCC takes the replaced operators' malloc and free for a mismatch where it inlines them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<size_t> g_allocations{0};
+}  // namespace
+
+void* operator new(size_t size)
+{
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -124,9 +147,11 @@ void BM_Frame(benchmark::State& state)
     state.SkipWithError("the generated packages do not load");
     return;
   }
-  size_t draws = 0;
+  size_t draws = 0, allocations = 0;
   for (auto _ : state) {
+    const size_t before = g_allocations.load(std::memory_order_relaxed);
     rig.Frame();
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
     state.PauseTiming();
     draws = rig.device->Draws().size();
     rig.device->ClearLog();
@@ -134,6 +159,7 @@ void BM_Frame(benchmark::State& state)
   }
   state.counters["fish"] = double(rig.scene.World().FishList().size());
   state.counters["draws"] = double(draws);
+  state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(240)->Unit(benchmark::kMillisecond)->ArgName("fish");
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "SimTestSupport.h"
 #include "sim/BodyChain.h"
@@ -179,6 +180,33 @@ TEST(BodyChain, StraightChainSegmentsAreEvenlySpaced)
     EXPECT_NEAR(seg[i - 1].Position().z - seg[i].Position().z, 1.0f, 0.05f) << i;
     EXPECT_NEAR(seg[i].Forward().z, 1.0f, 1e-3f);
   }
+}
+
+// Each segment after the head's stands at its own point of the spline and looks at the previous
+// segment's point (the spline's head end for the first), to the bit: the march keeps those points
+// rather than evaluating the spline at them again, which must change nothing. Checked on a swimming,
+// turning chain, whose segments bend.
+TEST(BodyChain, SegmentsLookExactlyAtThePreviousSegmentsPoint)
+{
+  ManualClock t;
+  CBodyChain chain = MakeChain(10);
+  chain.baseSwimFrequency = chain.swimFrequency = 0.6f;
+  for (int i = 0; i < 90; ++i) {
+    t.Advance(1.0 / 30);
+    chain.DragHead(chain.Heading() * (3.0f / 30), 1.0f / 30);
+    if (i % 30 == 0)
+      chain.Turn(0.6f, 0.15f, t.clock.Time());
+    chain.Update(t.clock);
+    const auto& seg = chain.Segments();
+    for (size_t k = 1; k < seg.size(); ++k) {
+      const Vec3 p = seg[k].Position(), previous = k == 1 ? chain.Spline(1.0f) : seg[k - 1].Position();
+      const Vec3 forward = NormalisedAbove(previous - p, 0.000001f), got = seg[k].Forward();
+      ASSERT_EQ(std::memcmp(&got, &forward, sizeof(Vec3)), 0) << "step " << i << " segment " << k;
+    }
+  }
+  // Bent, not straight (a straight chain would meet the check above with looser arithmetic too).
+  const auto& seg = chain.Segments();
+  EXPECT_GT(std::fabs(seg.back().Forward().x - seg[1].Forward().x), 1e-3f);
 }
 
 TEST(LookFrame, FallsBackWhenTheHintIsParallel)

@@ -274,6 +274,66 @@ TEST(MeshDeform, InterleavedBendWritesOnlyItsFieldsWithTheContiguousValues)
   }
 }
 
+// The interleaved bend against the contiguous loop over meshes made of runs of given lengths (none,
+// one to three vertices, odd and even ones, a run of one between long ones, the final vertex in a run
+// of each length), every run in another segment and every other run moved, for each vertex layout.
+TEST(MeshDeform, InterleavedBendMatchesTheContiguousLoopForEveryRunLength)
+{
+  const int n = 8;
+  const float halfLength = 4.0f, centreZ = 0.0f;
+  const std::vector<std::vector<int>> meshes = {
+      {}, {1}, {2}, {3}, {4}, {5}, {7}, {1, 1, 1}, {2, 3}, {3, 1, 3}, {4, 4}, {5, 1, 9}, {6, 2, 1, 3}, {13, 2}, {1, 16, 1},
+  };
+  std::vector<Matrix4> segments(n);
+  for (int w = 0; w < n; ++w)
+    segments[w] = Matrix4::RotationY(0.11f * w) * Matrix4::RotationAxis({1, 0, 0}, 0.05f * w) *
+                  Matrix4::Translation({0.3f * w, -1, 2});
+  const struct {
+    size_t stride, normalOffset;
+    bool normals;
+  } layouts[] = {{48, 12, true}, {24, 12, true}, {40, 28, true}, {12, 0, false}};
+  for (const auto& runs : meshes) {
+    std::vector<Float3> rest, src, nrm;
+    std::vector<uint8_t> moved;
+    for (size_t r = 0; r < runs.size(); ++r) {
+      // The middle of segment w's stretch of rest z (segment w covers 2L / (n - 1) below the front).
+      const int w = 1 + static_cast<int>((r * 3) % (n - 1));
+      const float z = halfLength + centreZ - (w - 0.5f) * 2.0f * halfLength / (n - 1);
+      for (int v = 0; v < runs[r]; ++v) {
+        const float i = static_cast<float>(rest.size());
+        rest.push_back({0.1f * i - 0.7f, 0.05f * i, z + 0.01f * v});
+        src.push_back({rest.back().x + 0.5f, rest.back().y + 0.25f, rest.back().z});
+        nrm.push_back({0.6f, 0.8f * ((v % 2) ? 1.0f : -1.0f), 0.0f});
+        moved.push_back(r % 2 ? 1 : 0);
+      }
+    }
+    CDeformSet set;
+    PrepareDeform(rest.data(), rest.size(), n, halfLength, centreZ, &set, moved.data());
+    ASSERT_EQ(set.runs.size(), runs.size());
+    std::vector<Float3> want(rest.size()), wantN(rest.size());
+    DeformPrepared(set, src.data(), nrm.data(), segments.data(), want.data(), wantN.data(), rest.data());
+    for (const auto& l : layouts) {
+      constexpr uint8_t kUntouched = 0xCD;
+      std::vector<uint8_t> out(rest.size() * l.stride, kUntouched);
+      DeformPreparedInterleaved(set, src.data(), l.normals ? nrm.data() : nullptr, segments.data(), out.data(),
+                                l.stride, l.normalOffset, rest.data());
+      for (size_t v = 0; v < rest.size(); ++v) {
+        const uint8_t* p = out.data() + v * l.stride;
+        ASSERT_EQ(std::memcmp(p, &want[v], sizeof(Float3)), 0) << runs.size() << " runs, vertex " << v;
+        if (l.normals) {
+          ASSERT_EQ(std::memcmp(p + l.normalOffset, &wantN[v], sizeof(Float3)), 0) << runs.size() << " runs, vertex " << v;
+        }
+        for (size_t b = 0; b < l.stride; ++b) {
+          const bool field = b < sizeof(Float3) || (l.normals && b >= l.normalOffset && b < l.normalOffset + 12);
+          if (!field) {
+            ASSERT_EQ(p[b], kUntouched) << "vertex " << v << " byte " << b;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A fish keeps its step's bend until it is asked for: drawn straight into a vertex buffer, or read back,
 // it gives what bending right after the step gave, even when the chain has moved since (the fish was
 // placed). Normals follow the bend while the lighting flag is on; once it is off they stay as the last
