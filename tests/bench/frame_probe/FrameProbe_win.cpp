@@ -132,97 +132,6 @@ bool UnderWine()
   return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// A whole file of the host's /proc (whose files report no size), at most 1 MB.
-bool ReadProcFile(const std::string& path, std::string* text)
-{
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  text->clear();
-  char buffer[4096];
-  DWORD got = 0;
-  while (text->size() < (1u << 20) && ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-    text->append(buffer, got);
-  CloseHandle(file);
-  return true;
-}
-
-// The WINEPREFIX entry of this probe's own Unix environment ("WINEPREFIX=..."), empty without one.
-std::string OwnWinePrefixEntry()
-{
-  std::string environment;
-  if (!ReadProcFile(e2e::ToWindowsPath("/proc/self/environ"), &environment))
-    return {};
-  const std::string name = "WINEPREFIX=";
-  size_t at = (std::string(1, '\0') + environment).find(std::string(1, '\0') + name);
-  if (at == std::string::npos)
-    return {};
-  return environment.substr(at, environment.find('\0', at) - at);
-}
-
-// Field `index` (1-based, as in proc(5)) of a /proc stat line as a number; the command name in
-// parentheses may hold spaces, so counting starts after its closing parenthesis with field 3.
-bool StatField(const std::string& stat, int index, unsigned long long* value)
-{
-  size_t at = stat.rfind(')');
-  if (at == std::string::npos || index < 3)
-    return false;
-  const char* p = stat.c_str() + at + 1;
-  for (int field = 3; field < index; ++field) {
-    while (*p == ' ')
-      ++p;
-    while (*p != ' ' && *p != '\0')
-      ++p;
-  }
-  char* end = nullptr;
-  *value = std::strtoull(p, &end, 10);
-  return end != p;
-}
-
-// The /proc folder of the child's Unix process: the newest process of this Wine prefix whose command
-// line names the program (one aquarium per prefix runs at a time); empty when there is none.
-std::string FindHostProcess(const char* program)
-{
-  const std::string proc = e2e::ToWindowsPath("/proc/");
-  const std::string prefixEntry = OwnWinePrefixEntry();
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((proc + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return {};
-  std::string result;
-  unsigned long long newest = 0;
-  do {
-    const std::string name = found.cFileName;
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-      continue;
-    const std::string folder = proc + name + "\\";
-    std::string environment, commandLine, stat;
-    unsigned long long started = 0;
-    if (!ReadProcFile(folder + "cmdline", &commandLine) || commandLine.find(program) == std::string::npos ||
-        !ReadProcFile(folder + "environ", &environment) ||
-        (!prefixEntry.empty() && (std::string(1, '\0') + environment).find(std::string(1, '\0') + prefixEntry + '\0') ==
-                                     std::string::npos) ||
-        !ReadProcFile(folder + "stat", &stat) || !StatField(stat, 22, &started) || started < newest)
-      continue;
-    newest = started;
-    result = folder;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return result;
-}
-
-// User + kernel time of the Unix process in seconds (fields 14 and 15 of its stat, in clock ticks of
-// 1/100 s, which Linux uses for every process); negative when it cannot be read.
-double HostProcessorSeconds(const std::string& folder)
-{
-  std::string stat;
-  unsigned long long user = 0, system = 0;
-  if (!ReadProcFile(folder + "stat", &stat) || !StatField(stat, 14, &user) || !StatField(stat, 15, &system))
-    return -1;
-  return double(user + system) / 100;
-}
-
 // Where the child's processor time comes from.
 struct SCpuSource {
   HANDLE process = nullptr;
@@ -234,14 +143,14 @@ struct SCpuSource {
 double HostMainThreadSeconds(const std::string& folder)
 {
   const std::string pid = folder.substr(0, folder.size() - 1);
-  return HostProcessorSeconds(folder + "task\\" + pid.substr(pid.find_last_of('\\') + 1) + "\\");
+  return e2e::HostProcessSeconds(folder + "task\\" + pid.substr(pid.find_last_of('\\') + 1) + "\\");
 }
 
 // User + kernel time of a process in seconds; negative when it cannot be read.
 double ProcessorSeconds(const SCpuSource& source)
 {
   if (!source.hostFolder.empty())
-    return HostProcessorSeconds(source.hostFolder);
+    return e2e::HostProcessSeconds(source.hostFolder);
   HANDLE process = source.process;
   FILETIME created, exited, kernel, user;
   if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
@@ -514,7 +423,7 @@ int Probe(const SOptions& o)
   cpuSource.process = process;
   SSampling s;
   if (UnderWine()) {
-    cpuSource.hostFolder = FindHostProcess("Lumareef.scr");
+    cpuSource.hostFolder = e2e::NewestProgramProcessFolder("Lumareef.scr");
     s.cpuSource = "/proc";
     if (cpuSource.hostFolder.empty())
       cpuSource.process = nullptr;  // Wine's own figure would be far too low: none rather than that

@@ -13,7 +13,7 @@ namespace {
 
 using namespace dialog_e2e;
 
-const int kBanner = 1001, kExit = 1015;
+const int kBanner = 1001;
 const int kBannerWidth = 616, kBannerHeight = 78;
 
 // Share of the pixels within `radius` of (cx, cy) (inside: true) or farther (inside: false) that differ.
@@ -31,30 +31,24 @@ double ChangedShare(const e2e::CImage& a, const e2e::CImage& b, int cx, int cy, 
   return total ? double(changed) / double(total) : 0.0;
 }
 
-class RippleE2e : public ::testing::Test {
+class RippleE2e : public CSettingsDialogTest {
 protected:
   void SetUp() override
   {
-    e2e::CloseAllWindows(nullptr, kSettingsTitle, 10000);
-    ASSERT_TRUE(e2e::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey));
-    m_id = m_processes.Start(e2e::ProgramFile(), "-c Launch");
-    ASSERT_NE(m_id, 0u);
-    m_dialog = e2e::WaitForWindow(nullptr, kSettingsTitle, kStartTimeout, m_id);
-    ASSERT_NE(m_dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(m_dialog) > 0; }, kStartTimeout));
+    CSettingsDialogTest::SetUp();
+    if (HasFatalFailure())
+      return;
     m_banner = GetDlgItem(m_dialog, kBanner);
     ASSERT_NE(m_banner, nullptr);
   }
 
+  // The banner's tests leave the dialog by "Exit" without asking how its process ended.
   void TearDown() override
   {
-    if (m_dialog && e2e::Post(GetDlgItem(m_dialog, kExit), BM_CLICK))
+    if (m_dialog && e2e::Post(GetDlgItem(m_dialog, kExitButton), BM_CLICK))
       m_processes.WaitForExit(m_id, kStartTimeout);
   }
 
-  e2e::CProcesses m_processes;
-  DWORD m_id = 0;
-  HWND m_dialog = nullptr;
   HWND m_banner = nullptr;
 };
 

@@ -41,9 +41,12 @@ unsigned long long StatField(const std::string& stat, int index)
 std::string NewestProgramProcessFolder(const char* program)
 {
   const std::string proc = ToWindowsPath("/proc/");
-  const std::string environment = ProcFile(proc + "self\\environ");
-  const size_t at = environment.find("WINEPREFIX=");
-  const std::string prefix = at == std::string::npos ? "" : environment.substr(at, environment.find('\0', at) - at);
+  // An environment's entries each between separators, so that this process's own entry is found
+  // whole and a prefix whose path starts with another's does not count as the same.
+  auto entries = [](const std::string& environment) { return '\0' + environment + '\0'; };
+  const std::string own = entries(ProcFile(proc + "self\\environ"));
+  const size_t at = own.find(std::string(1, '\0') + "WINEPREFIX=");
+  const std::string prefix = at == std::string::npos ? "" : own.substr(at, own.find('\0', at + 1) - at + 1);
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((proc + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE)
@@ -57,7 +60,7 @@ std::string NewestProgramProcessFolder(const char* program)
     const std::string folder = proc + name + "\\";
     if (ProcFile(folder + "cmdline").find(program) == std::string::npos)
       continue;
-    if (!prefix.empty() && ProcFile(folder + "environ").find(prefix) == std::string::npos)
+    if (!prefix.empty() && entries(ProcFile(folder + "environ")).find(prefix) == std::string::npos)
       continue;
     const unsigned long long started = StatField(ProcFile(folder + "stat"), 22);
     if (started < newest)
