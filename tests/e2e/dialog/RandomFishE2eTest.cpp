@@ -289,6 +289,9 @@ TEST_F(RandomFishE2e, CtrlRInTheAquariumOpensItAtTheSavedPlaceWithRefresh)
   ASSERT_TRUE(SendCtrlKey(aquarium, 'R'));
   HWND random = e2e::WaitForWindow("#32770", kRandomTitle, kReactTimeout, id);
   ASSERT_NE(random, nullptr) << "Ctrl+R opened no dialog";
+  // Placed first and its texts written last: found before then, it may still stand where it was made.
+  ASSERT_TRUE(WaitUntil([&] { return Text(GetDlgItem(random, kRandomText)).rfind("Random/Max:", 0) == 0; },
+                        kReactTimeout));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(random, kRefresh)) != FALSE; }, kReactTimeout))
       << "Refresh stays disabled in the aquarium";
   const POINT at = TopLeft(random);
